@@ -1,0 +1,12 @@
+/* The few things that differ between the platforms the tool runs on. */
+#ifndef PLATFORM_H
+#define PLATFORM_H
+
+/* The windowed graphics driver of this platform. */
+int platform_windowed_driver(void);
+
+/* Calls hook when the user asks the window manager to close the window.
+ * The hook may run on the library's own thread. */
+void platform_set_close_hook(void (*hook)(void));
+
+#endif

@@ -1,0 +1,76 @@
+/* Pluggable look for Allegro 4 GUI dialogs.
+ *
+ * A dialog row names one of the d_zelk_*_proc forwarders; each hands the
+ * message, unchanged, to the procedure in the same slot of the theme that is
+ * installed at that moment.  With no theme (or an empty slot) a row answers
+ * D_O_K to everything: it is neither drawn nor reacts.
+ */
+#ifndef ZELK_H
+#define ZELK_H
+
+#include <allegro.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef int (*ZELK_DIALOG_PROC)(int msg, DIALOG *d, int c);
+
+/* The order of the fields is the interface: forwarders pick their slot by
+ * position.  fg_color, bg_color, init and shutdown must be set; any widget
+ * slot may be NULL. */
+typedef struct ZELK_THEME {
+   int *fg_color;
+   int *bg_color;
+   void (*init)(void);
+   void (*shutdown)(void);
+   ZELK_DIALOG_PROC box_proc;
+   ZELK_DIALOG_PROC shadow_box_proc;
+   ZELK_DIALOG_PROC button_proc;
+   ZELK_DIALOG_PROC push_proc;
+   ZELK_DIALOG_PROC check_proc;
+   ZELK_DIALOG_PROC radio_proc;
+   ZELK_DIALOG_PROC icon_proc;
+   ZELK_DIALOG_PROC edit_proc;
+   ZELK_DIALOG_PROC list_proc;
+   ZELK_DIALOG_PROC text_list_proc;
+   ZELK_DIALOG_PROC textbox_proc;
+   ZELK_DIALOG_PROC slider_proc;
+   ZELK_DIALOG_PROC menu_proc;
+   ZELK_DIALOG_PROC window_proc;
+} ZELK_THEME;
+
+/* Snapshot of the installed theme's colours, taken right after its init. */
+extern int zelk_fg_color;
+extern int zelk_bg_color;
+
+/* Installs a theme (NULL: none).  A theme installed before is replaced
+ * without its shutdown being called.  Call after the graphics mode is set. */
+void zelk_init(ZELK_THEME *theme);
+/* Runs the installed theme's shutdown and leaves no theme installed. */
+void zelk_shutdown(void);
+
+/* do_dialog that rests between passes of the dialog loop instead of keeping
+ * a processor core busy; it returns what do_dialog would. */
+int zelk_do_dialog(DIALOG *dialog, int focus_obj);
+
+int d_zelk_box_proc(int msg, DIALOG *d, int c);
+int d_zelk_shadow_box_proc(int msg, DIALOG *d, int c);
+int d_zelk_button_proc(int msg, DIALOG *d, int c);
+int d_zelk_push_proc(int msg, DIALOG *d, int c);
+int d_zelk_check_proc(int msg, DIALOG *d, int c);
+int d_zelk_radio_proc(int msg, DIALOG *d, int c);
+int d_zelk_icon_proc(int msg, DIALOG *d, int c);
+int d_zelk_edit_proc(int msg, DIALOG *d, int c);
+int d_zelk_list_proc(int msg, DIALOG *d, int c);
+int d_zelk_text_list_proc(int msg, DIALOG *d, int c);
+int d_zelk_textbox_proc(int msg, DIALOG *d, int c);
+int d_zelk_slider_proc(int msg, DIALOG *d, int c);
+int d_zelk_menu_proc(int msg, DIALOG *d, int c);
+int d_zelk_window_proc(int msg, DIALOG *d, int c);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
