@@ -1,6 +1,108 @@
-/* Interim: replaced by the photon menus. */
+/* Photon menus: bars and pop-ups, drawn through the library's menu hooks
+ * that davuriv_init installs. */
 #include "photon.h"
-void photon_draw_menu(int, int, int, int) {}
-void photon_draw_menu_item(MENU *, int, int, int, int, int, int) {}
-void photon_do_draw_menu(int, int, int, int, int) {}
-int d_davuriv_menu_proc(int msg, DIALOG *d, int c) { return d_menu_proc(msg, d, c); }
+
+/* Box of a menu: outline, bevel and inside (gradient for a bar). */
+void photon_do_draw_menu(int x, int y, int w, int h, int bar)
+{
+   rect(screen, x, y, x + w - 1, y + h - 1, container_black);
+   hline(screen, x + 1, y + 1, x + w - 2, white);
+   vline(screen, x + 1, y + 1, y + h - 2, white);
+   hline(screen, x + 1, y + h - 2, x + w - 2, check_gray1);
+   vline(screen, x + w - 2, y + 1, y + h - 2, check_gray1);
+   if (bar)
+      rectgouraud(screen, x + 2, y + 2, x + w - 3, y + h - 3, &menu_gray_range, 0);
+   else
+      rectfill(screen, x + 2, y + 2, x + w - 3, y + h - 3, menu_gray_to);
+}
+
+/* The library announces a whole menu before its items.  Whether it is a
+ * bar is only known with the first item, so the box waits for that. */
+void photon_draw_menu(int x, int y, int w, int h)
+{
+   menu_done = 0;
+   last_x = x;
+   last_y = y;
+   last_w = w;
+   last_h = h;
+}
+
+/* One item of the announced menu, and its box if not drawn yet.
+ * Reads the MENU's text, child and flags. */
+void photon_draw_menu_item(MENU *m, int x, int y, int w, int h, int bar, int sel)
+{
+   int fh = text_height(font);
+
+   /* once per announced menu: single-item redraws must not paint over
+    * the other items */
+   if (!menu_done) {
+      photon_do_draw_menu(last_x, last_y, last_w, last_h, bar);
+      menu_done = TRUE;
+   }
+
+   if (!ugetc(m->text)) {
+      /* separator */
+      hline(screen, x, y + fh / 2 - 1, x + w - 1, check_gray1);
+      hline(screen, x, y + fh / 2, x + w - 1, container_black);
+      hline(screen, x, y + fh / 2 + 1, x + w - 1, white);
+   }
+   else {
+      if (bar && sel) {
+         rect(screen, x + 6, y, x + w - 4, y + h, container_black);
+         hline(screen, x + 7, y + 1, x + w - 5, white);
+         vline(screen, x + 7, y + 1, y + h - 2, white);
+         hline(screen, x + 7, y + h - 1, x + w - 5, check_gray1);
+         vline(screen, x + w - 5, y, y + h - 1, check_gray1);
+         rectgouraud(screen, x + 8, y + 2, x + w - 6, y + h - 2, &scrollbar_gray_range, 0);
+      }
+      else if (bar) {
+         hline(screen, x + 6, y, x + w - 4, white);
+         hline(screen, x + 6, y + h - 1, x + w - 4, check_gray1);
+         rectgouraud(screen, x + 6, y + 1, x + w - 4, y + h - 2, &menu_gray_range, 0);
+      }
+      else if (!(m->flags & D_DISABLED)) {
+         /* a disabled item lets the box show through */
+         rectfill(screen, x + 3, y + 1, x + w - 5, y + h - 4, sel ? highlight : menu_gray_from);
+      }
+
+      /* left part: up to the first tab, cut to fit the buffer whole
+       * characters at a time */
+      char left[256];
+      const char *p = m->text;
+      char *q = left;
+      int ch;
+      while ((ch = ugetc(p)) && ch != '\t') {
+         if ((q - left) + ucwidth(ch) + ucwidth(0) > (int)sizeof(left))
+            break;
+         q += usetc(q, ch);
+         p += uwidth(p);
+      }
+      usetc(q, 0);
+      /* a cut left part still finds its tab */
+      while ((ch = ugetc(p)) && ch != '\t')
+         p += uwidth(p);
+
+      TransparentTextMode transparent;
+      photon_textout(screen, left, bar ? x + 9 : x + 4, y + 1, m->flags, 0);
+      if (ch == '\t') {
+         const char *right = p + uwidth(p);
+         photon_textout(screen, right, x + w - gui_strlen(right) - 15, y + 1, m->flags, 0);
+      }
+
+      if (m->child && !bar && menu_arrow_bmp)
+         draw_sprite(screen, menu_arrow_bmp, x + w - 12, y + (h - menu_arrow_bmp->h - 1) / 2);
+   }
+
+   /* check mark, on any kind of item */
+   if (m->flags & D_SELECTED) {
+      line(screen, x + w - 10, y + fh / 2, x + w - 8, y + fh, checked_gray);
+      line(screen, x + w - 8, y + fh, x + w - 5, y + 1, checked_gray);
+   }
+}
+
+/* Menu bar; the hooks draw it.
+ * Reads what d_menu_proc reads (dp: the MENU array). */
+int d_davuriv_menu_proc(int msg, DIALOG *d, int c)
+{
+   return d_menu_proc(msg, d, c);
+}
