@@ -6,9 +6,20 @@
 #include "../theme/photon/davuriv.h"
 #include <cstdio>
 
+/* The tool can't run without a window: say why, and fail. */
+static int cannot_open_window(const char *reason)
+{
+   fprintf(stderr, "setup: cannot open the settings window: %s\n",
+           reason && *reason ? reason : "no reason given");
+   return 1;
+}
+
 int main(void)
 {
-   allegro_init();
+   /* Without a display the library has no system driver at all, and the
+    * input drivers would crash on one that isn't there. */
+   if (allegro_init() != 0)
+      return cannot_open_window(*allegro_error ? allegro_error : platform_no_system_reason());
    install_keyboard();
    install_mouse();
    get_path();
@@ -22,8 +33,7 @@ int main(void)
       /* Copy the reason first: allegro_exit may reuse the buffer. */
       std::string reason = allegro_error;
       allegro_exit();
-      fprintf(stderr, "setup: cannot open the settings window: %s\n", reason.c_str());
-      return 1;
+      return cannot_open_window(reason.c_str());
    }
    set_text_background(makecol(216, 216, 216));
    zelk_init(davuriv_theme);

@@ -9,4 +9,8 @@ int platform_windowed_driver(void);
  * The hook may run on the library's own thread. */
 void platform_set_close_hook(void (*hook)(void));
 
+/* Why the library may have found no system to run on, for the message
+ * when it says nothing itself. */
+const char *platform_no_system_reason(void);
+
 #endif

@@ -1,0 +1,156 @@
+/* The real settings tool under Xvfb, driven through the X server. */
+#include "x_session.h"
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace std::chrono;
+
+namespace {
+
+constexpr int WIN_W = 450, WIN_H = 322;
+const Rgb background{ 216, 216, 216 };
+
+const char *const default_file =
+   "[Graphics]\nres_x = 0\nres_y = 0\nbpp = 0\nz_buf = 0\ngamma = 1.000000\n\n"
+   "[Sound]\nmusic = yes\nsfx = yes\nvolume = 100\n\n"
+   "[Keyboard]\nuse = no\ndef_up = 84\ndef_down = 85\ndef_left = 82\ndef_right = 83\n"
+   "def_b1 = 106\ndef_b2 = 104\n\n"
+   "[Joystick]\nuse = no\nnr = 0\n";
+
+/* One run of the tool in a fresh install folder on a private X server. */
+class SetupRun : public ::testing::Test {
+protected:
+   void SetUp() override { ASSERT_TRUE(x.ok()) << "Xvfb did not start"; }
+
+   /* Starts the tool (from cwd, default: its own folder) and waits for its
+    * first painted frame. */
+   void start(const std::string &cwd = "")
+   {
+      app = std::make_unique<Process>(install.file("setup"), x.display(),
+                                      cwd.empty() ? install.dir() : cwd);
+      win = std::make_unique<XWindow>(x.display());
+      ASSERT_TRUE(win->find(WIN_W, WIN_H)) << app->stderr_text();
+      /* the page frame's inside and the background are painted */
+      ASSERT_TRUE(win->wait_pixel(3, 3, background));
+      win->move(WIN_W / 2, 200);
+   }
+   int finish() { return app->wait(seconds(10)); }
+
+   XServer x;
+   Install install;
+   std::unique_ptr<Process> app;
+   std::unique_ptr<XWindow> win;
+};
+
+TEST_F(SetupRun, EnterWritesTheFullDefaultFile)
+{
+   start();
+   win->press("Return");
+   EXPECT_EQ(finish(), 0);
+   EXPECT_EQ(install.read("setup.cfg"), default_file);
+}
+
+TEST_F(SetupRun, SaveAndExitButtonWritesTheFile)
+{
+   start();
+   win->click(225, 305);
+   EXPECT_EQ(finish(), 0);
+   EXPECT_EQ(install.read("setup.cfg"), default_file);
+}
+
+/* Leaving without saving: Escape, and the window manager's close request. */
+class LeaveWithoutSaving : public SetupRun, public ::testing::WithParamInterface<const char *> {};
+
+TEST_P(LeaveWithoutSaving, LeavesAnExistingFileByteIdentical)
+{
+   const std::string before = "[Sound]\nvolume = 7\n# mine\n";
+   install.write("setup.cfg", before);
+   start();
+   if (std::string(GetParam()) == "escape")
+      win->press("Escape");
+   else
+      win->close_request();
+   EXPECT_EQ(finish(), 0);
+   EXPECT_EQ(install.read("setup.cfg"), before);
+}
+
+TEST_P(LeaveWithoutSaving, CreatesNoFile)
+{
+   start();
+   if (std::string(GetParam()) == "escape")
+      win->press("Escape");
+   else
+      win->close_request();
+   EXPECT_EQ(finish(), 0);
+   EXPECT_FALSE(install.exists("setup.cfg"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, LeaveWithoutSaving, ::testing::Values("escape", "close_request"));
+
+TEST_F(SetupRun, UnknownKeysAndCommentsSurviveASavingExit)
+{
+   install.write("setup.cfg", "# written by the game\n[Graphics]\nres_x = 800\nres_y = 600\nfov = 90\n\n"
+                              "[Network]\nport = 7777\n");
+   start();
+   win->press("Return");
+   EXPECT_EQ(finish(), 0);
+   std::string after = install.read("setup.cfg");
+   for (const char *line : { "# written by the game\n", "res_x = 800\nres_y = 600\n", "fov = 90\n",
+                             "[Network]\nport = 7777\n", "volume = 100\n" })
+      EXPECT_NE(after.find(line), std::string::npos) << line << " missing from\n" << after;
+}
+
+TEST_F(SetupRun, UsesTheFilesBesideItsExecutableFromAnotherWorkingDirectory)
+{
+   Install elsewhere(std::vector<std::string>{});
+   install.write("setup.cfg", "[Sound]\nvolume = 42\n");
+   start(elsewhere.dir());
+   win->press("Return");
+   EXPECT_EQ(finish(), 0);
+   EXPECT_NE(install.read("setup.cfg").find("volume = 42\n"), std::string::npos);
+   EXPECT_FALSE(elsewhere.exists("setup.cfg"));
+}
+
+TEST_F(SetupRun, WithoutADisplayItSaysWhyAndFails)
+{
+   install.write("setup.cfg", "[Sound]\nvolume = 42\n");
+   Process app(install.file("setup"), ":4999", install.dir());
+   int status = app.wait(seconds(20));
+   EXPECT_NE(status, 0);
+   EXPECT_NE(status, -1) << "still running";
+   std::string err = app.stderr_text();
+   EXPECT_NE(err.find("setup: cannot open the settings window: "), std::string::npos) << err;
+   EXPECT_GT(err.size(), std::string("setup: cannot open the settings window: \n").size()) << err;
+   EXPECT_EQ(install.read("setup.cfg"), "[Sound]\nvolume = 42\n");
+}
+
+TEST_F(SetupRun, StartPageShowsThePicture)
+{
+   start();
+   /* the picture covers the inside of the page frame, so not all of it is the
+    * background grey */
+   std::vector<Rgb> inside = win->pixels(7, 32, 436, 256);
+   size_t grey = std::count(inside.begin(), inside.end(), background);
+   EXPECT_LT(grey, inside.size() / 2);
+}
+
+TEST_F(SetupRun, WithoutAPictureTheEmptyFrameShowsAndTheToolWorks)
+{
+   for (const char *content : { "", "not a data file", "ALL." }) {
+      SCOPED_TRACE(content);
+      Install bare({ "setup" });
+      bare.write("setup.dat", content);
+      Process app(bare.file("setup"), x.display(), bare.dir());
+      XWindow w(x.display());
+      ASSERT_TRUE(w.find(WIN_W, WIN_H)) << app.stderr_text();
+      ASSERT_TRUE(w.wait_pixel(3, 3, background));
+      EXPECT_TRUE(w.wait_pixel(200, 150, background));
+      w.move(200, 200);
+      w.press("Return");
+      EXPECT_EQ(app.wait(seconds(10)), 0);
+      EXPECT_TRUE(bare.exists("setup.cfg"));
+   }
+}
+
+} // namespace
