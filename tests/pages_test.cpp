@@ -1,0 +1,253 @@
+#include "headless.h"
+#include "setup.h"
+#include "../theme/photon/davuriv.h"
+#include <cstring>
+#include <string>
+
+namespace {
+
+DIALOG pristine[DIALOG_ROWS];
+
+/* The settings window on a headless screen, rows as at start, the photon
+ * theme installed and the text background the tool sets. */
+class Pages : public ::testing::TestWithParam<int> {
+protected:
+   void SetUp() override
+   {
+      headless_screen(GetParam());
+      static bool copied = false;
+      if (!copied) {
+         memcpy(pristine, the_dialog, sizeof pristine);
+         copied = true;
+      }
+      memcpy(the_dialog, pristine, sizeof pristine);
+      name_the_keys();
+      set_text_background(makecol(216, 216, 216));
+      zelk_init(davuriv_theme);
+      clear_keybuf();
+   }
+   void TearDown() override { zelk_shutdown(); }
+
+   bool hidden(int row) { return the_dialog[row].flags & D_HIDDEN; }
+
+   /* The pixels of text drawn right-aligned to end at x = 430 at y, as a
+    * reference drawn the same way on a bitmap of its own. */
+   ::testing::AssertionResult shows_value(const char *text, int y)
+   {
+      BITMAP *ref = create_bitmap(450, 322);
+      clear_to_color(ref, untouched());
+      textout_right_ex(ref, font, text, 430, y, 0, makecol(216, 216, 216));
+      int w = text_length(font, text), h = text_height(font);
+      for (int j = y - 1; j <= y + h; j++)
+         for (int i = 430 - w - 1; i <= 431; i++)
+            if (getpixel(screen, i, j) != getpixel(ref, i, j)) {
+               destroy_bitmap(ref);
+               return ::testing::AssertionFailure() << "\"" << text << "\" differs at " << i << "," << j;
+            }
+      destroy_bitmap(ref);
+      return ::testing::AssertionSuccess();
+   }
+};
+
+INSTANTIATE_TEST_SUITE_P(Depths, Pages, ::testing::Values(16, 32));
+
+TEST_P(Pages, EachTabShowsItsPageOnlyAndHidesThePictureForGood)
+{
+   struct Tab { int (*callback)(DIALOG *); int first, last; };
+   const Tab tabs[] = {
+      { graphics_screen, ROW_GRAPHICS_FIRST, ROW_GRAPHICS_LAST },
+      { sound_screen, ROW_SOUND_FIRST, ROW_SOUND_LAST },
+      { control_screen, ROW_CONTROL_FIRST, ROW_CONTROL_LAST },
+      { graphics_screen, ROW_GRAPHICS_FIRST, ROW_GRAPHICS_LAST },   /* twice in a row */
+      { graphics_screen, ROW_GRAPHICS_FIRST, ROW_GRAPHICS_LAST },
+   };
+   the_dialog[ROW_MUSIC].flags |= D_SELECTED;
+   for (const Tab &tab : tabs) {
+      EXPECT_EQ(tab.callback(&the_dialog[ROW_TAB_GRAPHICS]), D_REDRAW);
+      for (int row = ROW_GRAPHICS_FIRST; row <= ROW_CONTROL_LAST; row++)
+         EXPECT_EQ(hidden(row), row < tab.first || row > tab.last) << "row " << row;
+      for (int row = 0; row <= ROW_SAVE_EXIT; row++)
+         EXPECT_FALSE(hidden(row));
+      EXPECT_FALSE(hidden(ROW_CLOSE));
+      EXPECT_TRUE(hidden(ROW_PICTURE));
+      EXPECT_TRUE(the_dialog[ROW_MUSIC].flags & D_SELECTED);
+   }
+}
+
+struct ValueCase {
+   int (*callback)(void *, int);
+   int d2, y;
+   const char *text;
+};
+
+TEST_P(Pages, SliderValueTextsEndAt430OnTheGreyBackground)
+{
+   const ValueCase cases[] = {
+      { gfx_slider_1, 0, 60, "Desktop" }, { gfx_slider_1, 1, 60, "  640x480" },
+      { gfx_slider_1, 2, 60, "  800x600" }, { gfx_slider_1, 3, 60, " 1024x768" },
+      { gfx_slider_1, 4, 60, "1280x1024" }, { gfx_slider_1, 5, 60, "1600x1200" },
+      { gfx_slider_2, 0, 80, " Desktop" }, { gfx_slider_2, 1, 80, " 15 bit" },
+      { gfx_slider_2, 4, 80, " 32 bit" },
+      { gfx_slider_3, 0, 100, "  Auto" }, { gfx_slider_3, 2, 100, "  16 bit" },
+      { gfx_slider_3, 3, 100, "  24 bit" },
+      { gfx_slider_4, 0, 120, "0.50" }, { gfx_slider_4, 7, 120, "0.57" },
+      { gfx_slider_4, 50, 120, "1.00" }, { gfx_slider_4, 100, 120, "1.50" },
+      { snd_slider, 0, 60, "  0" }, { snd_slider, 99, 60, "  99" }, { snd_slider, 100, 60, "  100" },
+   };
+   for (const ValueCase &c : cases) {
+      clear_to_color(screen, untouched());
+      EXPECT_EQ(c.callback(nullptr, c.d2), D_O_K);
+      EXPECT_TRUE(shows_value(c.text, c.y));
+   }
+}
+
+TEST_P(Pages, GammaTextIsTheHundredthsOfEveryPosition)
+{
+   for (int pos = 0; pos <= 100; pos++) {
+      char text[8];
+      snprintf(text, sizeof text, "%d.%02d", (pos + 50) / 100, (pos + 50) % 100);
+      clear_to_color(screen, untouched());
+      gfx_slider_4(nullptr, pos);
+      EXPECT_TRUE(shows_value(text, 120)) << pos;
+   }
+}
+
+TEST_P(Pages, ShorterTextCoversTheLongerOneBeforeIt)
+{
+   clear_to_color(screen, untouched());
+   gfx_slider_1(nullptr, 1);
+   gfx_slider_1(nullptr, 0);
+   EXPECT_TRUE(shows_value("  Desktop", 60));   /* two cells of background left of it */
+   clear_to_color(screen, untouched());
+   snd_slider(nullptr, 100);
+   snd_slider(nullptr, 99);
+   EXPECT_TRUE(shows_value("   99", 60));
+}
+
+TEST_P(Pages, ResolutionOutsideTheTableDrawsNothing)
+{
+   clear_to_color(screen, untouched());
+   gfx_slider_1(nullptr, 6);
+   gfx_slider_1(nullptr, -1);
+   gfx_slider_2(nullptr, 5);
+   for (int x = 300; x < 450; x++)
+      for (int y = 55; y < 90; y++)
+         ASSERT_EQ(getpixel(screen, x, y), untouched());
+}
+
+TEST_P(Pages, KeyNameRowShowsTheAssignedKeyAndNothingForACodeWithoutName)
+{
+   DIALOG &row = the_dialog[ROW_KEY_NAME_FIRST + 2];   /* left, at (120, 125) */
+   key_defs[2] = 82;
+   clear_to_color(screen, untouched());
+   EXPECT_EQ(ctl_text_proc(MSG_IDLE, &row, 0), D_O_K);
+   BITMAP *ref = create_bitmap(450, 322);
+   clear_to_color(ref, untouched());
+   textout_ex(ref, font, "Left Arrow", 120, 125, 0, makecol(216, 216, 216));
+   for (int y = 120; y < 140; y++)
+      for (int x = 110; x < 220; x++)
+         ASSERT_EQ(getpixel(screen, x, y), getpixel(ref, x, y)) << x << "," << y;
+   destroy_bitmap(ref);
+
+   for (int code : { 500, -7, 0, 114 }) {
+      key_defs[2] = code;
+      clear_to_color(screen, untouched());
+      ctl_text_proc(MSG_DRAW, &row, 0);
+      for (int y = 120; y < 140; y++)
+         for (int x = 110; x < 220; x++)
+            ASSERT_EQ(getpixel(screen, x, y), untouched()) << code;
+   }
+}
+
+/* The "Press any key" box, run by the action's button with keys already
+ * waiting in the buffer or held. */
+class KeyChooser : public Pages {
+protected:
+   int choose(int action)
+   {
+      return get_button(&the_dialog[ROW_KEY_BUTTON_FIRST + action]);
+   }
+   void TearDown() override
+   {
+      memset((void *)key, 0, KEY_MAX);
+      Pages::TearDown();
+   }
+};
+
+INSTANTIATE_TEST_SUITE_P(Depths, KeyChooser, ::testing::Values(32));
+
+TEST_P(KeyChooser, AssignsTheKeyInTheStoredNumbering)
+{
+   const struct { int action, keypress, expect; } cases[] = {
+      { 0, KEY_W << 8 | 'w', 23 },
+      { 0, KEY_A << 8 | 'a', 1 },
+      { 2, KEY_LEFT << 8, 82 },
+      { 3, KEY_ENTER << 8 | '\r', 67 },
+      { 5, KEY_SPACE << 8 | ' ', 75 },
+      { 1, KEY_F12 << 8, 58 },
+   };
+   for (const auto &c : cases) {
+      simulate_keypress(c.keypress);
+      EXPECT_EQ(choose(c.action), D_REDRAW);
+      EXPECT_EQ(key_defs[c.action], c.expect);
+   }
+}
+
+TEST_P(KeyChooser, EscapeCancels)
+{
+   key_defs[1] = 85;
+   simulate_keypress(KEY_ESC << 8 | 27);
+   EXPECT_EQ(choose(1), D_REDRAW);
+   EXPECT_EQ(key_defs[1], 85);
+}
+
+TEST_P(KeyChooser, KeyWithoutStoredCodeIsPassedOverForTheNext)
+{
+   simulate_keypress(KEY_SEMICOLON << 8 | ';');
+   simulate_keypress(KEY_B << 8 | 'b');
+   choose(0);
+   EXPECT_EQ(key_defs[0], 2);
+}
+
+TEST_P(KeyChooser, HeldModifierIsTheOneTheUserHolds)
+{
+   const struct { std::vector<int> held; int expect; } cases[] = {
+      { { KEY_LCONTROL }, 105 },
+      { { KEY_RCONTROL, KEY_LCONTROL }, 106 },   /* X11 also reports the left twin */
+      { { KEY_RSHIFT, KEY_LSHIFT }, 104 },
+      { { KEY_LSHIFT }, 103 },
+      { { KEY_ALT }, 107 },
+      { { KEY_ALTGR, KEY_ALT }, 108 },
+   };
+   for (const auto &c : cases) {
+      memset((void *)key, 0, KEY_MAX);
+      for (int k : c.held)
+         key[k] = 1;
+      choose(4);
+      EXPECT_EQ(key_defs[4], c.expect);
+   }
+}
+
+TEST_P(KeyChooser, KeyTheDialogEngineReadFirstIsStillTaken)
+{
+   choosed_key = 0;
+   EXPECT_EQ(choose_key_proc(MSG_XCHAR, nullptr, KEY_D << 8 | 'd'), D_CLOSE | D_USED_CHAR);
+   EXPECT_EQ(choosed_key, 4);
+   EXPECT_EQ(choose_key_proc(MSG_XCHAR, nullptr, KEY_ESC << 8 | 27), D_CLOSE | D_USED_CHAR);
+   EXPECT_EQ(choosed_key, -1);
+   choosed_key = 0;
+   EXPECT_EQ(choose_key_proc(MSG_XCHAR, nullptr, KEY_SEMICOLON << 8 | ';'), D_USED_CHAR);
+   EXPECT_EQ(choosed_key, 0);
+}
+
+TEST_P(KeyChooser, SameKeyOnTwoActionsIsAccepted)
+{
+   simulate_keypress(KEY_X << 8 | 'x');
+   choose(0);
+   simulate_keypress(KEY_X << 8 | 'x');
+   choose(1);
+   EXPECT_EQ(key_defs[0], 24);
+   EXPECT_EQ(key_defs[1], 24);
+}
+
+} // namespace
