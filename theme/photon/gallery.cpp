@@ -2,6 +2,7 @@
  * Escape (or File > Quit) closes it. */
 #include <allegro.h>
 #include <cstdio>
+#include <cstdlib>
 #include "davuriv.h"
 
 namespace {
@@ -126,7 +127,13 @@ constexpr int icon_row = 7;
 int main()
 {
    if (allegro_init() != 0) {
-      std::fprintf(stderr, "photon-gallery: %s\n", allegro_error);
+      /* without a display the library finds no system driver and leaves
+       * allegro_error empty */
+      const char *display = std::getenv("DISPLAY");
+      const char *reason = *allegro_error ? allegro_error
+         : display && *display ? "can't connect to the X display"
+         : "no X display: DISPLAY is not set";
+      std::fprintf(stderr, "photon-gallery: can't start Allegro: %s\n", reason);
       return 1;
    }
    install_keyboard();
