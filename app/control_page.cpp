@@ -55,10 +55,10 @@ int choose_key_proc(int msg, DIALOG *, int c)
       key[KEY_ENTER] = 0;
 
    while (keypressed()) {
-      bool done = take_scancode(readkey() >> 8);
-      clear_keybuf();
-      if (done)
+      if (take_scancode(readkey() >> 8)) {
+         clear_keybuf();
          return D_CLOSE;
+      }
    }
 
    for (int code : modifier_codes) {

@@ -1,5 +1,62 @@
 #include "headless.h"
 #include "../theme/photon/davuriv.h"
+#include <sched.h>
+#include <unistd.h>
+
+/* Pieces of the library's own Unix system driver.  The display-less system
+ * driver has no timer, no mutexes and no keyboard, and the dialog engine
+ * needs them all. */
+extern "C" {
+extern SYSTEM_DRIVER system_none;
+void *_unix_create_mutex(void);
+void _unix_destroy_mutex(void *handle);
+void _unix_lock_mutex(void *handle);
+void _unix_unlock_mutex(void *handle);
+}
+
+namespace {
+
+_DRIVER_INFO headless_timers[] = {
+   { TIMERDRV_UNIX_PTHREADS, &timerdrv_unix_pthreads, TRUE },
+   { 0, nullptr, 0 },
+};
+
+/* A keyboard with no keys of its own: tests put keys in with
+ * simulate_keypress and set the key[] state directly. */
+KEYBOARD_DRIVER no_keys = {
+   .id = AL_ID('T', 'E', 'S', 'T'),
+   .name = "test keys",
+   .desc = "test keys",
+   .ascii_name = "test keys",
+   .autorepeat = FALSE,
+   .init = [] { return 0; },
+   .exit = [] {},
+   .poll = [] {},   /* leaves key[] as the test set it */
+   .set_leds = [](int) {},
+   .set_rate = [](int, int) {},
+   .wait_for_input = [] {},
+   .stop_waiting_for_input = [] {},
+   .scancode_to_ascii = [](int) { return 0; },
+   .scancode_to_name = [](int) -> const char * { return ""; },
+};
+
+_DRIVER_INFO headless_keyboards[] = {
+   { AL_ID('T', 'E', 'S', 'T'), &no_keys, TRUE },
+   { 0, nullptr, 0 },
+};
+
+void lend_unix_services()
+{
+   system_none.keyboard_drivers = [] { return headless_keyboards; };
+   system_none.create_mutex = _unix_create_mutex;
+   system_none.destroy_mutex = _unix_destroy_mutex;
+   system_none.lock_mutex = _unix_lock_mutex;
+   system_none.unlock_mutex = _unix_unlock_mutex;
+   system_none.timer_drivers = [] { return headless_timers; };
+   system_none.yield_timeslice = [] { usleep(100); };
+}
+
+} // namespace
 
 int FakeMouse::x = -1, FakeMouse::y = -1, FakeMouse::z = 0, FakeMouse::b = 0;
 
@@ -16,8 +73,10 @@ void headless_start()
    static bool started = false;
    if (started)
       return;
+   lend_unix_services();
    ASSERT_EQ(install_allegro(SYSTEM_NONE, &errno, atexit), 0);
-   install_keyboard();
+   ASSERT_EQ(install_timer(), 0);
+   ASSERT_EQ(install_keyboard(), 0);
    FakeMouse::install();
    started = true;
 }
