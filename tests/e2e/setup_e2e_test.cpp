@@ -33,7 +33,7 @@ protected:
       ASSERT_TRUE(win->find(WIN_W, WIN_H)) << app->stderr_text();
       /* the page frame's inside and the background are painted */
       ASSERT_TRUE(win->wait_pixel(3, 3, background));
-      win->move(WIN_W / 2, 200);
+      win->settle();
    }
    int finish() { return app->wait(seconds(10)); }
 
@@ -146,7 +146,7 @@ TEST_F(SetupRun, WithoutAPictureTheEmptyFrameShowsAndTheToolWorks)
       ASSERT_TRUE(w.find(WIN_W, WIN_H)) << app.stderr_text();
       ASSERT_TRUE(w.wait_pixel(3, 3, background));
       EXPECT_TRUE(w.wait_pixel(200, 150, background));
-      w.move(200, 200);
+      w.settle();
       w.press("Return");
       EXPECT_EQ(app.wait(seconds(10)), 0);
       EXPECT_TRUE(bare.exists("setup.cfg"));

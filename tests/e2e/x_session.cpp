@@ -284,6 +284,14 @@ void XWindow::sync()
    XSync(dpy, False);
 }
 
+void XWindow::settle()
+{
+   XWindowAttributes a;
+   XGetWindowAttributes(dpy, win, &a);
+   move(a.width / 2, a.height / 2);
+   pause_ms(500);
+}
+
 void XWindow::move(int x, int y)
 {
    Window child;

@@ -96,6 +96,9 @@ public:
    /* What a window manager sends when the user closes the window. */
    void close_request();
    void sync();
+   /* Puts the pointer in the window and gives the program time to take
+    * the pointer in, as a person's first click would. */
+   void settle();
 
    /* Xlib's Display and Window, kept opaque so that tests don't see Xlib's
     * macros */
