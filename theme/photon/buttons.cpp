@@ -1,6 +1,75 @@
-/* Interim: replaced by the photon boxes and buttons. */
+/* Photon boxes and buttons: the look is drawn here, the behaviour is the
+ * stock d_button_proc's. */
 #include "photon.h"
-int d_davuriv_box_proc(int msg, DIALOG *d, int c) { return d_box_proc(msg, d, c); }
-int d_davuriv_shadow_box_proc(int msg, DIALOG *d, int c) { return d_shadow_box_proc(msg, d, c); }
-int d_davuriv_button_proc(int msg, DIALOG *d, int c) { return d_button_proc(msg, d, c); }
-int d_davuriv_push_proc(int msg, DIALOG *d, int c) { return d_button_proc(msg, d, c); }
+
+/* A sunken frame filled with the background grey.
+ * Reads x, y, w, h. */
+int d_davuriv_box_proc(int msg, DIALOG *d, int)
+{
+   /* a box has no behaviour: it never takes focus, keys or clicks */
+   if (msg == MSG_DRAW)
+      photon_box(screen, d->x, d->y, d->w, d->h, normal);
+   return D_O_K;
+}
+
+/* The same as the box: the photon look has no drop shadow.
+ * Reads x, y, w, h. */
+int d_davuriv_shadow_box_proc(int msg, DIALOG *d, int c)
+{
+   return d_davuriv_box_proc(msg, d, c);
+}
+
+/* A bevelled, gradient-faced button inside a sunken frame.
+ * Reads x, y, w, h, flags (D_SELECTED pressed; the rest go to the label), dp (label or NULL). */
+int d_davuriv_button_proc(int msg, DIALOG *d, int c)
+{
+   if (msg == MSG_DRAW) {
+      bool pressed = d->flags & D_SELECTED;
+      int light = pressed ? button_border_gray : white;
+      int dark = pressed ? white : button_border_gray;
+      int shift = pressed ? 1 : 0;
+      int x2 = d->x + d->w - 3, y2 = d->y + d->h - 3;
+
+      photon_container(screen, d->x, d->y, d->w, d->h);
+      /* dark lines last, so they own the two corners the bevel shares */
+      hline(screen, d->x + 2, d->y + 2, x2, light);
+      vline(screen, d->x + 2, d->y + 2, y2, light);
+      hline(screen, d->x + 2, y2, x2, dark);
+      vline(screen, x2, d->y + 2, y2, dark);
+      rectgouraud(screen, d->x + 3, d->y + 3, d->x + d->w - 4, d->y + d->h - 4,
+                  &button_gray_range, 0);
+
+      if (d->dp)
+         photon_textout(screen, static_cast<const char *>(d->dp), d->x + d->w / 2 + shift,
+                        d->y + d->h / 2 - text_height(font) / 2 + shift, d->flags, TRUE);
+      return D_O_K;
+   }
+
+   return d_button_proc(msg, d, c);
+}
+
+/* A button that calls dp3 instead of closing the dialog.
+ * Reads what the button reads, and dp3: int (*)(DIALOG *), or NULL. */
+int d_davuriv_push_proc(int msg, DIALOG *d, int c)
+{
+   /* as an exit button the stock procedure never leaves it pressed and
+    * answers D_CLOSE when it is activated */
+   d->flags |= D_EXIT;
+
+   int ret = d_davuriv_button_proc(msg, d, c);
+   if (ret & D_CLOSE) {
+      ret &= ~D_CLOSE;
+
+      /* show it released before the callback, which may take a while
+       * (a nested dialog, say) */
+      scare_mouse_area(d->x, d->y, d->w, d->h);
+      object_message(d, MSG_DRAW, 0);
+      unscare_mouse();
+
+      if (d->dp3) {
+         auto callback = reinterpret_cast<int (*)(DIALOG *)>(d->dp3);
+         ret |= callback(d);
+      }
+   }
+   return ret;
+}
