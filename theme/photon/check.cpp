@@ -47,8 +47,7 @@ int d_davuriv_check_proc(int msg, DIALOG *d, int c)
 }
 
 /* A round button from the generated bitmaps, and a label to its right.
- * Reads x, y, w, h, flags (D_SELECTED picks the bitmap; the rest go to the label), dp (label or NULL);
- * d1 is the group, for the stock procedure. */
+ * Reads x, y, w, h, flags (D_SELECTED picks the bitmap; the rest go to the label), dp (label or NULL). */
 int d_davuriv_radio_proc(int msg, DIALOG *d, int c)
 {
    if (msg == MSG_DRAW) {
@@ -65,6 +64,7 @@ int d_davuriv_radio_proc(int msg, DIALOG *d, int c)
       return D_O_K;
    }
 
+   /* d1 is the group the stock procedure releases */
    return d_radio_proc(msg, d, c);
 }
 
