@@ -104,7 +104,7 @@ TEST_P(Pages, SliderValueTextsEndAt430OnTheGreyBackground)
 TEST_P(Pages, GammaTextIsTheHundredthsOfEveryPosition)
 {
    for (int pos = 0; pos <= 100; pos++) {
-      char text[8];
+      char text[24];
       snprintf(text, sizeof text, "%d.%02d", (pos + 50) / 100, (pos + 50) % 100);
       clear_to_color(screen, untouched());
       gfx_slider_4(nullptr, pos);

@@ -1,5 +1,5 @@
 /* The real settings tool under Xvfb, driven through the X server. */
-#include "x_session.h"
+#include "setup_run.h"
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
@@ -7,41 +7,6 @@
 using namespace std::chrono;
 
 namespace {
-
-constexpr int WIN_W = 450, WIN_H = 322;
-const Rgb background{ 216, 216, 216 };
-
-const char *const default_file =
-   "[Graphics]\nres_x = 0\nres_y = 0\nbpp = 0\nz_buf = 0\ngamma = 1.000000\n\n"
-   "[Sound]\nmusic = yes\nsfx = yes\nvolume = 100\n\n"
-   "[Keyboard]\nuse = no\ndef_up = 84\ndef_down = 85\ndef_left = 82\ndef_right = 83\n"
-   "def_b1 = 106\ndef_b2 = 104\n\n"
-   "[Joystick]\nuse = no\nnr = 0\n";
-
-/* One run of the tool in a fresh install folder on a private X server. */
-class SetupRun : public ::testing::Test {
-protected:
-   void SetUp() override { ASSERT_TRUE(x.ok()) << "Xvfb did not start"; }
-
-   /* Starts the tool (from cwd, default: its own folder) and waits for its
-    * first painted frame. */
-   void start(const std::string &cwd = "")
-   {
-      app = std::make_unique<Process>(install.file("setup"), x.display(),
-                                      cwd.empty() ? install.dir() : cwd);
-      win = std::make_unique<XWindow>(x.display());
-      ASSERT_TRUE(win->find(WIN_W, WIN_H)) << app->stderr_text();
-      /* the page frame's inside and the background are painted */
-      ASSERT_TRUE(win->wait_pixel(3, 3, background));
-      win->settle();
-   }
-   int finish() { return app->wait(seconds(10)); }
-
-   XServer x;
-   Install install;
-   std::unique_ptr<Process> app;
-   std::unique_ptr<XWindow> win;
-};
 
 TEST_F(SetupRun, EnterWritesTheFullDefaultFile)
 {

@@ -1,0 +1,243 @@
+/* The three pages of the settings tool, used as a person would, each run
+ * ending in the file a saving exit writes. */
+#include "setup_run.h"
+#include <cstdio>
+#include <functional>
+#include <thread>
+
+using namespace std::chrono;
+
+namespace {
+
+struct Point { int x, y; };
+constexpr Point graphics_tab{ 77, 16 }, sound_tab{ 225, 16 }, control_tab{ 372, 16 };
+constexpr Point music_box{ 155, 85 }, joystick_radio{ 260, 50 }, keyboard_radio{ 40, 50 };
+Point key_button(int action) { return { 60, 88 + 20 * action }; }
+Point joystick_nr(int n) { return { 260, 90 + 20 * n }; }
+int slider_y(int i) { return 60 + 20 * i; }   /* Graphics sliders; volume is at 60 */
+
+const Rgb container_black{ 75, 75, 75 };
+constexpr Point chooser_frame{ 353, 160 };    /* right inner ring of the "Press any key" box */
+
+constexpr const char *resolution_texts[] = {
+   "Desktop", "  640x480", "  800x600", " 1024x768", "1280x1024", "1600x1200",
+};
+constexpr const char *color_texts[] = { " Desktop", " 15 bit", " 16 bit", " 24 bit", " 32 bit" };
+constexpr int depths[] = { 0, 15, 16, 24, 32 };
+constexpr int res_x[] = { 0, 640, 800, 1024, 1280, 1600 }, res_y[] = { 0, 480, 600, 768, 1024, 1200 };
+
+std::string gamma_text(int pos)
+{
+   char s[24];
+   snprintf(s, sizeof s, "%d.%02d", (pos + 50) / 100, (pos + 50) % 100);
+   return s;
+}
+
+std::string volume_text(int v)
+{
+   return "  " + std::to_string(v);
+}
+
+bool has_line(const std::string &file, const std::string &line)
+{
+   return file.find(line + "\n") != std::string::npos;
+}
+
+class Pages : public SetupRun {
+protected:
+   void SetUp() override
+   {
+      SetupRun::SetUp();
+      start();
+   }
+   void click(Point p) { win->click(p.x, p.y); }
+   void tab(Point p)
+   {
+      click(p);
+      std::this_thread::sleep_for(milliseconds(100));
+   }
+
+   /* Runs the key chooser of an action: opens it, gives it a key, and waits
+    * for it to close. */
+   void choose(int action, const char *keysym, bool hold = false)
+   {
+      click(key_button(action));
+      ASSERT_TRUE(win->wait_pixel(chooser_frame.x, chooser_frame.y, container_black)) << "no chooser";
+      if (hold)
+         win->key_down(keysym);
+      else
+         win->press(keysym);
+      ASSERT_TRUE(win->wait_pixel(chooser_frame.x, chooser_frame.y, background)) << "chooser still open";
+      if (hold)
+         win->key_up(keysym);
+   }
+   ::testing::AssertionResult shows_key(int action, const char *name)
+   {
+      return shows_text(*win, name, 120, 85 + 20 * action, 11, Align::left);
+   }
+
+   /* Which text of a table the value field right of a slider shows: its
+    * index, or -1. */
+   template <typename Texts>
+   int shown_value(int y, const Texts &texts)
+   {
+      for (int i = 0; i < (int)std::size(texts); i++)
+         if (shows_text(*win, texts[i], 430 - 72, y, 9, Align::right))
+            return i;
+      return -1;
+   }
+   int shown_gamma()
+   {
+      for (int pos = 0; pos <= 100; pos++)
+         if (shows_text(*win, gamma_text(pos), 430 - 72, slider_y(3), 9, Align::right))
+            return pos;
+      return -1;
+   }
+   /* A key that follows a click is answered once the engine has stopped
+    * waiting for a double click, so the new value text may take a moment. */
+   bool comes_to(const std::function<int()> &shown, int expect)
+   {
+      return XWindow::wait_until([&] { return shown() == expect; }, seconds(2));
+   }
+   std::string save_and_read()
+   {
+      win->press("Return");
+      EXPECT_EQ(finish(), 0);
+      return install.read("setup.cfg");
+   }
+};
+
+TEST_F(Pages, AssignsUpToTheLetterW)
+{
+   tab(control_tab);
+   EXPECT_TRUE(shows_key(0, "Up Arrow"));
+   choose(0, "w");
+   EXPECT_TRUE(shows_key(0, "W"));
+   EXPECT_TRUE(has_line(save_and_read(), "def_up = 23"));
+}
+
+TEST_F(Pages, HeldRightControlIsAssignedAsRightControl)
+{
+   tab(control_tab);
+   choose(1, "Control_R", true);
+   EXPECT_TRUE(shows_key(1, "Right CTRL"));
+   choose(4, "Shift_R", true);
+   EXPECT_TRUE(shows_key(4, "Right SHIFT"));
+   choose(5, "Control_L", true);
+   EXPECT_TRUE(shows_key(5, "Left CTRL"));
+   std::string saved = save_and_read();
+   EXPECT_TRUE(has_line(saved, "def_down = 106")) << saved;
+   EXPECT_TRUE(has_line(saved, "def_b1 = 104")) << saved;
+   EXPECT_TRUE(has_line(saved, "def_b2 = 105")) << saved;
+}
+
+TEST_F(Pages, EscapeInTheChooserKeepsTheKeyAndTheWindow)
+{
+   tab(control_tab);
+   choose(1, "Escape");
+   EXPECT_TRUE(shows_key(1, "Down Arrow"));
+   std::string saved = save_and_read();
+   EXPECT_TRUE(has_line(saved, "def_down = 85")) << saved;
+}
+
+TEST_F(Pages, SameKeyOnTwoActionsIsAccepted)
+{
+   tab(control_tab);
+   choose(2, "q");
+   choose(3, "q");
+   EXPECT_TRUE(shows_key(2, "Q"));
+   EXPECT_TRUE(shows_key(3, "Q"));
+   std::string saved = save_and_read();
+   EXPECT_TRUE(has_line(saved, "def_left = 17")) << saved;
+   EXPECT_TRUE(has_line(saved, "def_right = 17")) << saved;
+}
+
+TEST_F(Pages, JoystickChoicesAreSaved)
+{
+   tab(control_tab);
+   click(joystick_nr(2));
+   click(joystick_radio);
+   std::string saved = save_and_read();
+   EXPECT_TRUE(has_line(saved, "[Joystick]\nuse = yes\nnr = 2")) << saved;
+   EXPECT_TRUE(has_line(saved, "[Keyboard]\nuse = no")) << saved;
+}
+
+TEST_F(Pages, KeyboardChoiceIsSaved)
+{
+   tab(control_tab);
+   click(keyboard_radio);
+   std::string saved = save_and_read();
+   EXPECT_TRUE(has_line(saved, "[Keyboard]\nuse = yes")) << saved;
+   EXPECT_TRUE(has_line(saved, "[Joystick]\nuse = no")) << saved;
+}
+
+TEST_F(Pages, MusicToggledOffSavesNo)
+{
+   tab(sound_tab);
+   click(music_box);
+   std::string saved = save_and_read();
+   EXPECT_TRUE(has_line(saved, "music = no")) << saved;
+   EXPECT_TRUE(has_line(saved, "sfx = yes")) << saved;
+}
+
+TEST_F(Pages, GraphicsSlidersShowAndSaveWhatTheyAreSetTo)
+{
+   tab(graphics_tab);
+   /* no value text before the first change */
+   EXPECT_EQ(shown_value(slider_y(0), resolution_texts), -1);
+
+   win->click(233, slider_y(0) + 6);   /* the mouse ... */
+   int res = shown_value(slider_y(0), resolution_texts);
+   ASSERT_GE(res, 1);
+   win->press("Left");                 /* ... then the keyboard */
+   EXPECT_TRUE(comes_to([&] { return shown_value(slider_y(0), resolution_texts); }, res - 1));
+   res -= 1;
+
+   win->click(290, slider_y(1) + 6);
+   int bpp = shown_value(slider_y(1), color_texts);
+   ASSERT_GE(bpp, 1);
+   win->press("Left");
+   EXPECT_TRUE(comes_to([&] { return shown_value(slider_y(1), color_texts); }, bpp - 1));
+   bpp -= 1;
+
+   win->click(200, slider_y(3) + 6);
+   int gamma = shown_gamma();
+   ASSERT_GE(gamma, 1);
+   win->press("Right");
+   EXPECT_TRUE(comes_to([&] { return shown_gamma(); }, gamma + 1));
+   gamma += 1;
+
+   std::string saved = save_and_read();
+   EXPECT_TRUE(has_line(saved, "res_x = " + std::to_string(res_x[res]))) << saved;
+   EXPECT_TRUE(has_line(saved, "res_y = " + std::to_string(res_y[res]))) << saved;
+   EXPECT_TRUE(has_line(saved, "bpp = " + std::to_string(depths[bpp]))) << saved;
+   EXPECT_TRUE(has_line(saved, "gamma = " + gamma_text(gamma) + "0000")) << saved;
+}
+
+TEST_F(Pages, VolumeShowsAndSavesItsNumber)
+{
+   tab(sound_tab);
+   win->click(200, 66);
+   int volume = -1;
+   for (int v = 0; v <= 100 && volume < 0; v++)
+      if (shows_text(*win, volume_text(v), 430 - 72, 60, 9, Align::right))
+         volume = v;
+   ASSERT_GE(volume, 1);
+   win->press("Left");
+   EXPECT_TRUE(XWindow::wait_until(
+      [&] { return shows_text(*win, volume_text(volume - 1), 430 - 72, 60, 9, Align::right); }, seconds(2)));
+   std::string saved = save_and_read();
+   EXPECT_TRUE(has_line(saved, "volume = " + std::to_string(volume - 1))) << saved;
+}
+
+TEST_F(Pages, StartPictureNeverReturnsAfterATab)
+{
+   const Point sun{ 300, 150 };
+   EXPECT_NE(win->pixel(sun.x, sun.y), background);
+   for (Point t : { graphics_tab, sound_tab, control_tab, graphics_tab }) {
+      tab(t);
+      EXPECT_EQ(win->pixel(sun.x, sun.y), background);
+   }
+}
+
+} // namespace

@@ -1,0 +1,84 @@
+#include "setup_run.h"
+#include <allegro.h>
+#include <iostream>
+
+using namespace std::chrono;
+
+const char *const default_file =
+   "[Graphics]\nres_x = 0\nres_y = 0\nbpp = 0\nz_buf = 0\ngamma = 1.000000\n\n"
+   "[Sound]\nmusic = yes\nsfx = yes\nvolume = 100\n\n"
+   "[Keyboard]\nuse = no\ndef_up = 84\ndef_down = 85\ndef_left = 82\ndef_right = 83\n"
+   "def_b1 = 106\ndef_b2 = 104\n\n"
+   "[Joystick]\nuse = no\nnr = 0\n";
+
+void SetupRun::SetUp()
+{
+   ASSERT_TRUE(x.ok()) << "Xvfb did not start";
+}
+
+void SetupRun::TearDown()
+{
+   /* a picture of what went wrong, while the window is still there */
+   if (HasFailure() && win && win->win && app && app->running()) {
+      std::string file = ::testing::TempDir() + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                         "-failure.ppm";
+      win->screenshot(file);
+      std::cerr << "screenshot: " << file << "\n";
+   }
+}
+
+void SetupRun::start(const std::string &cwd)
+{
+   app = std::make_unique<Process>(install.file("setup"), x.display(), cwd.empty() ? install.dir() : cwd);
+   win = std::make_unique<XWindow>(x.display());
+   ASSERT_TRUE(win->find(WIN_W, WIN_H)) << app->stderr_text();
+   /* the page frame's inside and the background are painted */
+   ASSERT_TRUE(win->wait_pixel(3, 3, background));
+   win->settle();
+}
+
+int SetupRun::finish()
+{
+   return app->wait(seconds(10));
+}
+
+std::vector<bool> text_ink(const std::string &text)
+{
+   static bool started = false;
+   if (!started) {
+      install_allegro(SYSTEM_NONE, &errno, atexit);
+      started = true;
+   }
+   set_color_depth(32);
+   int w = text_length(font, text.c_str()), h = text_height(font);
+   BITMAP *bmp = create_bitmap(w, h);
+   clear_to_color(bmp, makecol(255, 255, 255));
+   textout_ex(bmp, font, text.c_str(), 0, 0, makecol(0, 0, 0), -1);
+   std::vector<bool> ink;
+   for (int y = 0; y < h; y++)
+      for (int x = 0; x < w; x++)
+         ink.push_back(getpixel(bmp, x, y) == makecol(0, 0, 0));
+   destroy_bitmap(bmp);
+   return ink;
+}
+
+::testing::AssertionResult shows_text(XWindow &win, const std::string &text, int x0, int y, int cells,
+                                      Align align)
+{
+   const int cell = 8, h = 8;
+   int w = cells * cell;
+   int tw = (int)text.size() * cell;
+   int start = align == Align::right ? w - tw : 0;
+   std::vector<bool> ink = text_ink(text);
+   std::vector<Rgb> shown = win.pixels(x0, y, w, h);
+   for (int j = 0; j < h; j++)
+      for (int i = 0; i < w; i++) {
+         int ti = i - start;
+         bool want_ink = ti >= 0 && ti < tw && ink[(size_t)(j * tw + ti)];
+         Rgb want = want_ink ? Rgb{ 0, 0, 0 } : background;
+         if (shown[(size_t)(j * w + i)] != want)
+            return ::testing::AssertionFailure()
+                   << "\"" << text << "\": " << shown[(size_t)(j * w + i)] << " at " << x0 + i << "," << y + j;
+      }
+   return ::testing::AssertionSuccess();
+}

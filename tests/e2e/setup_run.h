@@ -1,0 +1,42 @@
+/* One run of the settings tool on a private X server, from a fresh install
+ * folder. */
+#ifndef SETUP_RUN_H
+#define SETUP_RUN_H
+
+#include "x_session.h"
+#include <gtest/gtest.h>
+#include <memory>
+
+constexpr int WIN_W = 450, WIN_H = 322;
+const Rgb background{ 216, 216, 216 };
+
+extern const char *const default_file;
+
+class SetupRun : public ::testing::Test {
+protected:
+   void SetUp() override;
+   void TearDown() override;
+
+   /* Starts the tool (from cwd, default: its own folder) and waits until its
+    * first frame is painted and it takes input. */
+   void start(const std::string &cwd = "");
+   /* Waits for the tool to end; its exit status. */
+   int finish();
+
+   XServer x;
+   Install install;
+   std::unique_ptr<Process> app;
+   std::unique_ptr<XWindow> win;
+};
+
+/* Which pixels of text drawn in the program's font are ink, row by row. */
+std::vector<bool> text_ink(const std::string &text);
+
+/* True when the window shows text in black on the background grey in a
+ * field of `cells` character cells from x0 with its top row at y: the text
+ * at the field's right end (right-aligned) or its left end, grey elsewhere. */
+enum class Align { left, right };
+::testing::AssertionResult shows_text(XWindow &win, const std::string &text, int x0, int y, int cells,
+                                      Align align);
+
+#endif
