@@ -102,7 +102,12 @@ void headless_screen(int depth, int w, int h)
    clear_to_color(screen, untouched());
 }
 
-DialogRun::DialogRun(DIALOG *d, int focus) : player(init_dialog(d, focus)) {}
+DialogRun::DialogRun(DIALOG *d, int focus) : player(init_dialog(d, focus))
+{
+   /* init_dialog clips the screen to the graphics mode's size, which is
+    * nothing without a graphics driver */
+   set_clip_rect(screen, 0, 0, screen->w - 1, screen->h - 1);
+}
 
 DialogRun::~DialogRun()
 {
