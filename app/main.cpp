@@ -1,7 +1,9 @@
 /* setup: the game's settings tool.  Reads setup.cfg beside the executable,
  * shows the settings window and writes the file back on "Save n Exit". */
 #include "setup.h"
+#include "datafile_check.h"
 #include "platform.h"
+#include "safe_save.h"
 #include "../theme/zelk.h"
 #include "../theme/photon/davuriv.h"
 #include <cstdio>
@@ -14,6 +16,15 @@ static int cannot_open_window(const char *reason)
    return 1;
 }
 
+static int cannot_start(const char *reason)
+{
+   fprintf(stderr, "setup: cannot start: %s\n", reason);
+   return 1;
+}
+
+/* Room in a file name for the tool's own files beside it. */
+constexpr size_t LONGEST_OWN_NAME = sizeof "setup.cfg.new-4294967295-99";
+
 int main(void)
 {
    /* Without a display the library has no system driver at all, and the
@@ -22,11 +33,22 @@ int main(void)
       return cannot_open_window(*allegro_error ? allegro_error : platform_no_system_reason());
    install_keyboard();
    install_mouse();
-   get_path();
+#ifndef ALLEGRO_WINDOWS
+   /* hand file names to the system byte for byte, not re-encoded */
+   set_filename_encoding(U_UTF8);
+#endif
+   if (!get_path()) {
+      allegro_exit();
+      return cannot_start("the system can't tell the program's folder");
+   }
+   if (path.size() + LONGEST_OWN_NAME > platform_max_file_name()) {
+      allegro_exit();
+      return cannot_start("the program's folder has too long a name for its files to be opened");
+   }
    name_the_keys();
 
    std::string cfg_name = path + "setup.cfg";
-   set_config_file(cfg_name.c_str());
+   open_settings(cfg_name);
 
    set_color_depth(desktop_color_depth());
    if (set_gfx_mode(platform_windowed_driver(), 450, 322, 0, 0) != 0) {
@@ -40,17 +62,23 @@ int main(void)
    platform_set_close_hook(close_prg);
 
    std::string dat_name = path + "setup.dat";
-   datas = load_datafile(dat_name.c_str());
+   datas = load_checked_datafile(dat_name);
 
    load_cfg(the_dialog);
    int index = zelk_do_dialog(the_dialog, -1);
    if (index == ROW_SAVE_EXIT)
       command |= 1;
-   if (command & 1)
-      save_cfg(the_dialog);
+   int status = 0;
+   if (command & 1) {
+      std::string reason;
+      if (!save_settings(cfg_name, the_dialog, reason)) {
+         tell_failed_save(cfg_name, reason);
+         status = 1;
+      }
+   }
 
    zelk_shutdown();
    allegro_exit();
-   return 0;
+   return status;
 }
 END_OF_MAIN()

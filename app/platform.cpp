@@ -2,6 +2,11 @@
 #include <allegro.h>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#ifndef ALLEGRO_WINDOWS
+#include <climits>
+#include <unistd.h>
+#endif
 
 int platform_windowed_driver(void)
 {
@@ -28,5 +33,38 @@ const char *platform_no_system_reason(void)
       return "no X display: DISPLAY is not set";
    snprintf(reason, sizeof reason, "cannot connect to the X display \"%s\"", display);
    return reason;
+#endif
+}
+
+bool platform_executable_name(std::string &name)
+{
+#ifdef __linux__
+   /* Allegro's own get_executable_name reads this link into 1024 bytes and
+    * re-encodes bytes above 127, which gives a wrong name for a long or
+    * non-ASCII folder. */
+   for (size_t size = 1024; size <= 65536; size *= 2) {
+      name.assign(size, '\0');
+      ssize_t n = readlink("/proc/self/exe", name.data(), size);
+      if (n < 0)
+         break;
+      if ((size_t)n < size) {
+         name.resize((size_t)n);
+         return true;
+      }
+   }
+#endif
+   /* Allegro cuts the name at 1023 bytes without saying so. */
+   char buf[1024] = "";
+   get_executable_name(buf, sizeof buf);
+   name = buf;
+   return !name.empty() && name.size() < sizeof buf - 1;
+}
+
+size_t platform_max_file_name(void)
+{
+#ifdef PATH_MAX
+   return PATH_MAX - 1;
+#else
+   return 259;
 #endif
 }

@@ -2,6 +2,8 @@
 #ifndef PLATFORM_H
 #define PLATFORM_H
 
+#include <string>
+
 /* The windowed graphics driver of this platform. */
 int platform_windowed_driver(void);
 
@@ -12,5 +14,12 @@ void platform_set_close_hook(void (*hook)(void));
 /* Why the library may have found no system to run on, for the message
  * when it says nothing itself. */
 const char *platform_no_system_reason(void);
+
+/* The running program's full file name, whatever its length; false when
+ * the system can't tell it whole. */
+bool platform_executable_name(std::string &name);
+
+/* The longest file name that the system opens, in bytes. */
+size_t platform_max_file_name(void);
 
 #endif

@@ -52,7 +52,8 @@ extern std::atomic<int> command;
 extern std::atomic<int> close_dlg;
 
 /* Entry and main window */
-void get_path(void);
+/* false when the system can't tell the program's folder whole */
+bool get_path(void);
 void close_prg(void);
 int close_proc(int msg, DIALOG *d, int c);
 int bitmap_proc(int msg, DIALOG *d, int c);

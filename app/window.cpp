@@ -1,6 +1,7 @@
 /* The settings window: its dialog table and the procedures that belong to
  * the window itself. */
 #include "setup.h"
+#include "platform.h"
 #include "../theme/zelk.h"
 
 std::string path;
@@ -64,20 +65,19 @@ DIALOG the_dialog[DIALOG_ROWS] = {
    { nullptr,             0,   0,   0,   0, 0, 0,  0, 0,      0, 0, nullptr, nullptr, nullptr },
 };
 
-void get_path(void)
+bool get_path(void)
 {
-   /* Hold the whole name: a directory longer than any fixed buffer must not
-    * turn into a truncated, wrong file name. */
-   std::string name(1024, '\0');
-   for (;;) {
-      get_executable_name(name.data(), (int)name.size());
-      if (strlen(name.c_str()) < name.size() - 1 || name.size() >= (1u << 20))
-         break;
-      name.assign(name.size() * 2, '\0');
-   }
-   name.resize(strlen(name.c_str()));
-   const char *file = get_filename(name.c_str());
-   path = name.substr(0, (size_t)(file - name.c_str()));
+   std::string name;
+   if (!platform_executable_name(name))
+      return false;
+   /* by bytes: the folder's name need not be valid UTF-8 */
+#ifdef ALLEGRO_WINDOWS
+   size_t cut = name.find_last_of("/\\:");
+#else
+   size_t cut = name.find_last_of('/');
+#endif
+   path = cut == std::string::npos ? "" : name.substr(0, cut + 1);
+   return true;
 }
 
 void close_prg(void)

@@ -1,0 +1,209 @@
+#include "datafile_check.h"
+#include <cstdint>
+#include <cstdio>
+#include <sys/stat.h>
+
+namespace {
+
+/* Far beyond any start picture; keeps what the loader allocates small. */
+constexpr long MAX_DATA_SIZE = 32L << 20;
+constexpr int32_t MAX_OBJECTS = 4096;
+constexpr int MAX_PROPERTIES = 64;
+
+/* Big-endian reads from the unpacked stream, as pack_mgetw and pack_mgetl
+ * read it; every read past the end is noticed. */
+class Stream {
+public:
+   explicit Stream(const std::string &bytes) : s(bytes) {}
+   bool word(int &v)
+   {
+      if (left() < 2)
+         return false;
+      v = (byte(0) << 8) | byte(1);
+      pos += 2;
+      return true;
+   }
+   bool lword(int32_t &v)
+   {
+      if (left() < 4)
+         return false;
+      v = (int32_t)(((uint32_t)byte(0) << 24) | ((uint32_t)byte(1) << 16) | ((uint32_t)byte(2) << 8) |
+                    (uint32_t)byte(3));
+      pos += 4;
+      return true;
+   }
+   bool skip(int64_t n)
+   {
+      if (n < 0 || (uint64_t)n > left())
+         return false;
+      pos += (size_t)n;
+      return true;
+   }
+   size_t left() const { return s.size() - pos; }
+private:
+   int byte(size_t i) const { return (unsigned char)s[pos + i]; }
+   const std::string &s;
+   size_t pos = 0;
+};
+
+std::string type_name(int32_t type)
+{
+   std::string name;
+   for (int shift = 24; shift >= 0; shift -= 8) {
+      int c = (type >> shift) & 0xFF;
+      name += c >= 0x20 && c < 0x7F ? (char)c : '?';
+   }
+   return name;
+}
+
+/* The bitmap object as read_bitmap reads it: depth, width, height, then
+ * the pixels, which must fill the object exactly. */
+bool bitmap_is_whole(Stream &in, int32_t size, std::string &reason)
+{
+   int bits, w, h;
+   if (size < 6 || !in.word(bits) || !in.word(w) || !in.word(h)) {
+      reason = "a bitmap is cut short";
+      return false;
+   }
+   int64_t bytes_per_pixel;
+   switch ((short)bits) {
+   case 8: bytes_per_pixel = 1; break;
+   case 15: case 16: bytes_per_pixel = 2; break;
+   case 24: case 32: bytes_per_pixel = 3; break;
+   case -32: bytes_per_pixel = 4; break;
+   default:
+      reason = "a bitmap has a colour depth of " + std::to_string((short)bits);
+      return false;
+   }
+   if (w < 1 || h < 1) {
+      reason = "a bitmap is empty";
+      return false;
+   }
+   if (6 + (int64_t)w * h * bytes_per_pixel != size) {
+      reason = "a bitmap's pixels don't fill its object";
+      return false;
+   }
+   return in.skip(size - 6);
+}
+
+bool object_is_whole(Stream &in, int32_t type, std::string &reason)
+{
+   int32_t file_size, data_size;
+   if (!in.lword(file_size) || !in.lword(data_size)) {
+      reason = "an object is cut short";
+      return false;
+   }
+   if (data_size < 0) {
+      reason = "an object is packed on its own";
+      return false;
+   }
+   if (file_size != data_size || (uint64_t)data_size > in.left()) {
+      reason = "an object's size runs past the file";
+      return false;
+   }
+   switch (type) {
+   case DAT_BITMAP:
+      return bitmap_is_whole(in, data_size, reason);
+   case DAT_FILE: case DAT_FONT: case DAT_SAMPLE: case DAT_MIDI:
+   case DAT_RLE_SPRITE: case DAT_C_SPRITE: case DAT_XC_SPRITE:
+      reason = "it holds an object of type " + type_name(type);
+      return false;
+   default:
+      /* loaded as a block of bytes */
+      return in.skip(data_size);
+   }
+}
+
+bool structure_is_whole(const std::string &bytes, std::string &reason)
+{
+   Stream in(bytes);
+   int32_t magic, count;
+   if (!in.lword(magic) || magic != DAT_MAGIC) {
+      reason = "it is not a data file";
+      return false;
+   }
+   if (!in.lword(count) || count < 0 || count > MAX_OBJECTS) {
+      reason = "its object count is out of range";
+      return false;
+   }
+   for (int32_t object = 0; object < count; object++) {
+      int32_t type;
+      int properties = 0;
+      for (;;) {
+         if (!in.lword(type)) {
+            reason = "it is cut short";
+            return false;
+         }
+         if (type != DAT_PROPERTY)
+            break;
+         int32_t property_type, size;
+         if (++properties > MAX_PROPERTIES || !in.lword(property_type) || !in.lword(size) ||
+             !in.skip(size)) {
+            reason = "an object's properties run past the file";
+            return false;
+         }
+      }
+      if (!object_is_whole(in, type, reason))
+         return false;
+   }
+   if (in.left() != 0) {
+      reason = "it goes on after its last object";
+      return false;
+   }
+   return true;
+}
+
+/* The stream that load_datafile reads: the file unpacked by Allegro's own
+ * packfile reader. */
+bool unpack(const std::string &file, std::string &bytes, std::string &reason)
+{
+   PACKFILE *f = pack_fopen(file.c_str(), F_READ_PACKED);
+   if (!f) {
+      reason = "it is not an Allegro packfile";
+      return false;
+   }
+   char buf[65536];
+   long n;
+   while ((n = pack_fread(buf, sizeof buf, f)) > 0) {
+      bytes.append(buf, (size_t)n);
+      if ((long)bytes.size() > MAX_DATA_SIZE) {
+         pack_fclose(f);
+         reason = "it unpacks to more than 32 MiB";
+         return false;
+      }
+   }
+   pack_fclose(f);
+   return true;
+}
+
+} // namespace
+
+bool datafile_is_safe(const std::string &file, std::string &reason)
+{
+   struct stat st;
+   if (stat(file.c_str(), &st) != 0) {
+      reason = "it is missing";
+      return false;
+   }
+   /* a FIFO would keep the loader waiting */
+   if (!S_ISREG(st.st_mode)) {
+      reason = "it is not a regular file";
+      return false;
+   }
+   if (st.st_size > MAX_DATA_SIZE) {
+      reason = "it is larger than 32 MiB";
+      return false;
+   }
+   std::string bytes;
+   return unpack(file, bytes, reason) && structure_is_whole(bytes, reason);
+}
+
+DATAFILE *load_checked_datafile(const std::string &file)
+{
+   std::string reason;
+   if (!datafile_is_safe(file, reason)) {
+      fprintf(stderr, "setup: the start picture is not shown: %s: %s\n", file.c_str(), reason.c_str());
+      return nullptr;
+   }
+   return load_datafile(file.c_str());
+}

@@ -1,0 +1,175 @@
+#include "datafile_check.h"
+#include "headless.h"
+#include <cstdint>
+#include <sys/stat.h>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+namespace {
+
+std::string be16(int v)
+{
+   return { (char)(v >> 8), (char)v };
+}
+
+std::string be32(uint32_t v)
+{
+   return { (char)(v >> 24), (char)(v >> 16), (char)(v >> 8), (char)v };
+}
+
+std::string id(const char *four)
+{
+   return std::string(four, 4);
+}
+
+/* One object as the dat tool writes it: its properties, type and data. */
+std::string object(const char *type, const std::string &data, const std::string &name = "PICTURE")
+{
+   return id("prop") + id("NAME") + be32((uint32_t)name.size()) + name + id(type) + be32((uint32_t)data.size()) +
+          be32((uint32_t)data.size()) + data;
+}
+
+/* A bitmap of the given depth whose pixels are all the bytes px. */
+std::string bitmap(int bits, int w, int h, const std::string &px)
+{
+   std::string pixels;
+   for (int i = 0; i < w * h; i++)
+      pixels += px;
+   return be16(bits) + be16(w) + be16(h) + pixels;
+}
+
+std::string datafile(const std::vector<std::string> &objects)
+{
+   std::string s = id("slh.") + id("ALL.") + be32((uint32_t)objects.size());
+   for (const std::string &o : objects)
+      s += o;
+   return s;
+}
+
+const std::string red_4x3 = datafile({ object("BMP ", bitmap(24, 4, 3, "\xFF\x00\x00"s)) });
+
+class Datafile : public ::testing::Test {
+protected:
+   void SetUp() override
+   {
+      headless_screen(32);
+      file = (fs::temp_directory_path() / ("setup-dat-" + std::to_string(getpid()))).string();
+   }
+   void TearDown() override { fs::remove(file); }
+   void write(const std::string &content) { std::ofstream(file, std::ios::binary) << content; }
+   /* The check's answer; when it accepts, the loader must load it all. */
+   bool accepted(const std::string &content)
+   {
+      write(content);
+      std::string reason;
+      bool safe = datafile_is_safe(file, reason);
+      EXPECT_EQ(safe, reason.empty()) << reason;
+      DATAFILE *d = load_checked_datafile(file);
+      EXPECT_EQ(safe, d != nullptr);
+      if (d)
+         unload_datafile(d);
+      return safe;
+   }
+   std::string file;
+};
+
+TEST_F(Datafile, AcceptsBitmapsAndDataAndLoadsThem)
+{
+   write(red_4x3);
+   DATAFILE *d = load_checked_datafile(file);
+   ASSERT_NE(d, nullptr);
+   ASSERT_EQ(d[0].type, DAT_BITMAP);
+   BITMAP *b = (BITMAP *)d[0].dat;
+   EXPECT_EQ(b->w, 4);
+   EXPECT_EQ(b->h, 3);
+   EXPECT_EQ(getpixel(b, 3, 2), makecol(255, 0, 0));
+   unload_datafile(d);
+
+   EXPECT_TRUE(accepted(datafile({ object("BMP ", bitmap(8, 1, 1, "\x07")) })));
+   EXPECT_TRUE(accepted(datafile({ object("BMP ", bitmap(16, 2, 1, "\x12\x34")) })));
+   EXPECT_TRUE(accepted(datafile({ object("BMP ", bitmap(-32, 1, 2, "\x01\x02\x03\x04")) })));
+   EXPECT_TRUE(accepted(datafile({ object("DATA", "not a picture"), object("info", "grabber") })));
+   EXPECT_TRUE(accepted(datafile({})));
+}
+
+TEST_F(Datafile, AcceptsAFilePackedWhole)
+{
+   PACKFILE *f = pack_fopen(file.c_str(), F_WRITE_PACKED);
+   ASSERT_NE(f, nullptr);
+   std::string stream = red_4x3.substr(4);
+   pack_fwrite(stream.data(), (long)stream.size(), f);
+   pack_fclose(f);
+   std::string reason;
+   EXPECT_TRUE(datafile_is_safe(file, reason)) << reason;
+   DATAFILE *d = load_checked_datafile(file);
+   ASSERT_NE(d, nullptr);
+   EXPECT_EQ(d[0].type, DAT_BITMAP);
+   unload_datafile(d);
+}
+
+/* load_datafile crashes on a valid file cut short; no cut passes the check. */
+TEST_F(Datafile, RejectsTheFileCutAtEveryLength)
+{
+   for (size_t n = 0; n < red_4x3.size(); n++)
+      EXPECT_FALSE(accepted(red_4x3.substr(0, n))) << n;
+}
+
+struct Bad {
+   const char *name;
+   std::string content;
+};
+
+const std::string props = id("prop") + id("NAME") + be32(1) + "P";
+
+const Bad bad_files[] = {
+   { "no_packfile_header", red_4x3.substr(4) },
+   { "not_a_data_file", id("slh.") + "hello, world" },
+   { "negative_count", id("slh.") + id("ALL.") + be32(0xFFFFFFFF) },
+   { "count_beyond_the_objects", id("slh.") + id("ALL.") + be32(2) + object("DATA", "x") },
+   { "property_past_the_end", id("slh.") + id("ALL.") + be32(1) + id("prop") + id("NAME") + be32(99) + "P" },
+   { "too_many_properties", datafile({ [] {
+        std::string s;
+        for (int i = 0; i < 65; i++)
+           s += props;
+        return s + id("DATA") + be32(1) + be32(1) + "x";
+     }() }) },
+   { "object_past_the_end", id("slh.") + id("ALL.") + be32(1) + id("DATA") + be32(99) + be32(99) + "x" },
+   { "sizes_disagree", id("slh.") + id("ALL.") + be32(1) + id("DATA") + be32(2) + be32(1) + "xx" },
+   { "object_packed_alone", id("slh.") + id("ALL.") + be32(1) + id("DATA") + be32(1) + be32(0xFFFFFFF0) + "x" },
+   { "bitmap_depth_4", datafile({ object("BMP ", bitmap(4, 2, 2, "\x11")) }) },
+   { "bitmap_depth_7", datafile({ object("BMP ", bitmap(7, 1, 1, "\x11")) }) },
+   { "bitmap_zero_wide", datafile({ object("BMP ", bitmap(24, 0, 5, "")) }) },
+   { "bitmap_short_of_pixels", datafile({ object("BMP ", bitmap(24, 2, 2, "\x11\x22\x33").substr(0, 15)) }) },
+   { "bitmap_with_more_than_its_pixels", datafile({ object("BMP ", bitmap(8, 2, 2, "\x11") + "x") }) },
+   { "bitmap_huge_header", datafile({ object("BMP ", be16(32) + be16(65535) + be16(65535)) }) },
+   { "nested_data_file", datafile({ object("FILE", id("ALL.") + be32(0)) }) },
+   { "font", datafile({ object("FONT", "\x00\x08"s) }) },
+   { "sample", datafile({ object("SAMP", "\x00\x08"s) }) },
+   { "rle_sprite", datafile({ object("RLE ", "\x00\x08"s) }) },
+   { "trailing_bytes", red_4x3 + "x" },
+};
+
+class DatafileRejects : public Datafile, public ::testing::WithParamInterface<Bad> {};
+
+TEST_P(DatafileRejects, WithoutHandingItToTheLoader)
+{
+   EXPECT_FALSE(accepted(GetParam().content));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DatafileRejects, ::testing::ValuesIn(bad_files),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Datafile, RejectsWhatIsNotAFileWithoutWaiting)
+{
+   std::string reason;
+   EXPECT_FALSE(datafile_is_safe(file, reason));   // missing
+   ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+   EXPECT_FALSE(datafile_is_safe(file, reason));
+   EXPECT_EQ(reason, "it is not a regular file");
+}
+
+} // namespace
