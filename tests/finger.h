@@ -12,13 +12,6 @@
 #include <deque>
 #include <functional>
 
-/* init_dialog clips the GUI bitmap to SCREEN_W by SCREEN_H, which are 0
- * without a graphics driver; call after opening a dialog so that it draws. */
-inline void unclip_screen()
-{
-   set_clip_rect(screen, 0, 0, screen->w - 1, screen->h - 1);
-}
-
 struct Finger {
    struct Step {
       int x, y, b;
@@ -69,6 +62,29 @@ struct Finger {
 
    /* A row of no size: never under the pointer, never focused. */
    static DIALOG row() { return { proc, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr }; }
+};
+
+/* A fixture whose tests start and end with the finger lifted, the pointer
+ * away from every row and no key waiting. */
+template <class Base>
+class WithFinger : public Base {
+protected:
+   void SetUp() override
+   {
+      Base::SetUp();
+      lift();
+   }
+   void TearDown() override
+   {
+      lift();
+      Base::TearDown();
+   }
+   static void lift()
+   {
+      Finger::reset();
+      FakeMouse::move(-1, -1);
+      clear_keybuf();
+   }
 };
 
 #endif

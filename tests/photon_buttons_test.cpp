@@ -146,7 +146,7 @@ int push_callback(DIALOG *d)
    return callback_result;
 }
 
-class PhotonPushButton : public PhotonScreen {
+class PhotonPushButton : public WithFinger<PhotonScreen> {
 protected:
    /* 0: a panel box, 1: the push button under test, 2: a plain button */
    DIALOG dialog[5] = {
@@ -159,18 +159,9 @@ protected:
    };
    void SetUp() override
    {
-      PhotonScreen::SetUp();
+      WithFinger::SetUp();
       seen = {};
       callback_result = D_O_K;
-      Finger::reset();
-      FakeMouse::move(-1, -1);
-      clear_keybuf();
-   }
-   void TearDown() override
-   {
-      Finger::reset();
-      FakeMouse::move(-1, -1);
-      PhotonScreen::TearDown();
    }
 };
 
@@ -185,7 +176,6 @@ TEST_P(PhotonPushButton, ExitFlagSetOnFirstMessage)
 
    push.flags = 0;
    DialogRun run(dialog);
-   unclip_screen();
    EXPECT_TRUE(push.flags & D_EXIT);   /* from MSG_START */
    EXPECT_EQ(seen.calls, 0);
 }
@@ -225,7 +215,6 @@ TEST_P(PhotonPushButton, ShortcutKeyRunsCallbackAndItsResultDecides)
       seen = {};
       callback_result = k.result;
       DialogRun run(dialog);
-      unclip_screen();
       run.pass();   /* first drawing */
       clear_to_color(screen, untouched());
       simulate_keypress(KEY_G << 8 | 'g');
@@ -252,7 +241,6 @@ TEST_P(PhotonPushButton, ClickShowsPressedThenReleasedBeforeCallback)
    int held_bevel = 0, held_flags = 0;
    callback_result = D_REDRAW;
    DialogRun run(dialog);
-   unclip_screen();
    run.pass();
    Finger::observer = [&] {
       held_bevel = px(12, 12);
@@ -275,7 +263,6 @@ TEST_P(PhotonPushButton, ClickReleasedOutsideDoesNothing)
    DIALOG &push = dialog[1];
    callback_result = D_CLOSE;
    DialogRun run(dialog);
-   unclip_screen();
    run.pass();
    Finger::steps = { { 200, 150, 1 }, { 200, 150, 0 } };   /* slide off, then let go */
    Finger::click(run, 50, 20);

@@ -252,7 +252,6 @@ TEST_P(PhotonIcon, ActivationTogglesOrClosesWithoutChangingTheLook)
          {},
       };
       DialogRun run(dialog);
-      unclip_screen();
       run.pass();
       Snapshot before;
       simulate_keypress(KEY_I << 8 | 'i');
@@ -271,21 +270,8 @@ TEST_P(PhotonIcon, ActivationTogglesOrClosesWithoutChangingTheLook)
 
 /* --- behaviour through the dialog engine --- */
 
-class PhotonCheckDialog : public PhotonScreen {
+class PhotonCheckDialog : public WithFinger<PhotonScreen> {
 protected:
-   void SetUp() override
-   {
-      PhotonScreen::SetUp();
-      Finger::reset();
-      FakeMouse::move(-1, -1);
-      clear_keybuf();
-   }
-   void TearDown() override
-   {
-      Finger::reset();
-      FakeMouse::move(-1, -1);
-      PhotonScreen::TearDown();
-   }
 };
 
 INSTANTIATE_TEST_SUITE_P(Depths, PhotonCheckDialog, ALL_DEPTHS);
@@ -302,7 +288,6 @@ TEST_P(PhotonCheckDialog, CheckBoxTogglesOnClickAndSpace)
             {},
          };
          DialogRun run(dialog, 0);
-         unclip_screen();
          run.pass();
          clear_to_color(screen, untouched());
          if (by_mouse) {
@@ -334,7 +319,6 @@ TEST_P(PhotonCheckDialog, RadioChoiceReleasesOnlyItsGroup)
          {},
       };
       DialogRun run(dialog, 3);
-      unclip_screen();
       run.pass();
       clear_to_color(screen, untouched());
       if (by_mouse) {

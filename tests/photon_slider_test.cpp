@@ -242,7 +242,7 @@ int on_change(void *dp3, int d2)
    return callback_result;
 }
 
-class PhotonSliderDialog : public PhotonSlider {
+class PhotonSliderDialog : public WithFinger<PhotonSlider> {
 protected:
    int tag = 0;
    DIALOG dialog[4] = {
@@ -253,18 +253,9 @@ protected:
    };
    void SetUp() override
    {
-      PhotonSlider::SetUp();
+      WithFinger::SetUp();
       calls.clear();
       callback_result = D_O_K;
-      Finger::reset();
-      FakeMouse::move(-1, -1);
-      clear_keybuf();
-   }
-   void TearDown() override
-   {
-      Finger::reset();
-      FakeMouse::move(-1, -1);
-      PhotonSlider::TearDown();
    }
    int handle_column() { return along_row(60, 145, 294, container_black).front(); }
 };
@@ -299,7 +290,6 @@ TEST_P(PhotonSliderDialog, KeysMoveTheValueAndRedrawThePhotonHandle)
       int scancode, d2;
    } steps[] = { { KEY_RIGHT, 3 }, { KEY_END, 5 }, { KEY_LEFT, 4 }, { KEY_HOME, 0 } };
    DialogRun run(dialog, 1);
-   unclip_screen();
    run.pass();
    EXPECT_EQ(handle_column(), 145 + 55);
    for (auto &k : steps) {
@@ -316,7 +306,6 @@ TEST_P(PhotonSliderDialog, CallbackClosingTheDialogCloses)
 {
    callback_result = D_CLOSE;
    DialogRun run(dialog, 1);
-   unclip_screen();
    run.pass();
    simulate_keypress(KEY_LEFT << 8);
    EXPECT_FALSE(run.pass());
@@ -327,7 +316,6 @@ TEST_P(PhotonSliderDialog, CallbackClosingTheDialogCloses)
 TEST_P(PhotonSliderDialog, ClickSetsValueFromPointer)
 {
    DialogRun run(dialog);
-   unclip_screen();
    run.pass();
    /* the stock mapping (7-pixel handle): column 234 is value 3 */
    Finger::click(run, 234, 65);
