@@ -25,17 +25,23 @@ TEST_F(SetupRun, SaveAndExitButtonWritesTheFile)
 }
 
 /* Leaving without saving: Escape, and the window manager's close request. */
-class LeaveWithoutSaving : public SetupRun, public ::testing::WithParamInterface<const char *> {};
+class LeaveWithoutSaving : public SetupRun, public ::testing::WithParamInterface<const char *> {
+protected:
+   void leave()
+   {
+      if (std::string(GetParam()) == "escape")
+         win->press("Escape");
+      else
+         win->close_request();
+   }
+};
 
 TEST_P(LeaveWithoutSaving, LeavesAnExistingFileByteIdentical)
 {
    const std::string before = "[Sound]\nvolume = 7\n# mine\n";
    install.write("setup.cfg", before);
    start();
-   if (std::string(GetParam()) == "escape")
-      win->press("Escape");
-   else
-      win->close_request();
+   leave();
    EXPECT_EQ(finish(), 0);
    EXPECT_EQ(install.read("setup.cfg"), before);
 }
@@ -43,10 +49,7 @@ TEST_P(LeaveWithoutSaving, LeavesAnExistingFileByteIdentical)
 TEST_P(LeaveWithoutSaving, CreatesNoFile)
 {
    start();
-   if (std::string(GetParam()) == "escape")
-      win->press("Escape");
-   else
-      win->close_request();
+   leave();
    EXPECT_EQ(finish(), 0);
    EXPECT_FALSE(install.exists("setup.cfg"));
 }
