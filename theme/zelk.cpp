@@ -1,5 +1,8 @@
 #include "zelk.h"
 #include <allegro/internal/aintern.h>
+#ifdef ALLEGRO_WITH_XWINDOWS
+#include <allegro/platform/aintunix.h>
+#endif
 
 int zelk_fg_color = 0;
 int zelk_bg_color = 0;
@@ -59,6 +62,27 @@ ZELK_FORWARDER(window)
  * answered within a frame, long enough that a waiting window costs nothing. */
 static constexpr int pass_rest_ms = 5;
 
+/* Puts what the last pass drew on the screen now.  Under X11 the library
+ * hands drawing to the X server only at its 10 ms input tick, so a redraw
+ * showed up to 10 ms after it was done; this is that tick's work, done at
+ * once on this thread. */
+static void show_drawing_now(void)
+{
+#ifdef ALLEGRO_WITH_XWINDOWS
+   if (system_driver && system_driver->id == SYSTEM_XWINDOWS && gfx_driver)
+      _xwin_handle_input();
+#endif
+}
+
+/* Input the dialog engine will answer in its next pass. */
+static bool input_waiting(int &mouse_b)
+{
+   int b = gui_mouse_b();
+   bool changed = b != mouse_b;
+   mouse_b = b;
+   return changed || keypressed();
+}
+
 int zelk_do_dialog(DIALOG *dialog, int focus_obj)
 {
    /* Same mouse handling as the library's do_dialog. */
@@ -71,8 +95,21 @@ int zelk_do_dialog(DIALOG *dialog, int focus_obj)
       show_mouse(gui_bmp);
 
    DIALOG_PLAYER *player = init_dialog(dialog, focus_obj);
-   while (update_dialog(player))
+   /* The library starts every dialog waiting for a held joystick to be let
+    * go: its first pass rests 40 ms before it draws anything.  Without a
+    * joystick there is nothing to wait for. */
+   if (num_joysticks == 0)
+      player->joy_on = FALSE;
+   /* the first pass draws the whole dialog; a pass that answers a key or a
+    * button is shown at once too, so that the answer comes within a frame */
+   int mouse_b = gui_mouse_b();
+   bool show = true;
+   while (update_dialog(player)) {
+      if (show)
+         show_drawing_now();
       rest(pass_rest_ms);
+      show = input_waiting(mouse_b);
+   }
 
    if (_gfx_mode_set_count == screen_count && soft_cursor)
       show_mouse(mouse_screen);
