@@ -2,7 +2,10 @@
  * the six game actions, each assigned through a "Press any key" box. */
 #include "pages.h"
 #include "../theme/zelk.h"
+#include <allegro/internal/aintern.h>
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 signed char choosed_key = 0;
 
@@ -36,6 +39,56 @@ bool take_scancode(int scancode)
 bool valid_action(int i)
 {
    return i >= 0 && i < ACTION_COUNT;
+}
+
+/* A key name as textout_ex paints it, drawn off the screen once for each
+ * text, background, font and depth, to compare with the screen. */
+struct NamePixels {
+   std::string text;
+   int bg = -1;
+   FONT *font = nullptr;
+   BITMAP *pixels = nullptr;
+};
+NamePixels name_pixels[ACTION_COUNT];
+
+/* True when the screen already shows every pixel that textout_ex would paint
+ * for the action's key name.  On an opaque background the text paints its
+ * whole box, text_length by text_height, so the same text drawn into a
+ * bitmap of that size holds those pixels.  False whenever that can't be told
+ * cheaply. */
+bool name_already_shown(int action, const char *text, int x, int y, int bg)
+{
+   int w = text_length(font, text), h = text_height(font);
+   if (bg < 0 || !is_linear_bitmap(screen) || w <= 0 || h <= 0)
+      return false;
+   int clip_l, clip_t, clip_r, clip_b;
+   get_clip_rect(screen, &clip_l, &clip_t, &clip_r, &clip_b);
+   if (x < std::max(0, clip_l) || y < std::max(0, clip_t) ||
+       x + w - 1 > std::min(screen->w - 1, clip_r) || y + h - 1 > std::min(screen->h - 1, clip_b))
+      return false;
+
+   NamePixels &n = name_pixels[action];
+   int depth = bitmap_color_depth(screen);
+   if (!n.pixels || n.text != text || n.bg != bg || n.font != font ||
+       bitmap_color_depth(n.pixels) != depth || n.pixels->w != w || n.pixels->h != h) {
+      destroy_bitmap(n.pixels);
+      n.pixels = create_bitmap_ex(depth, w, h);
+      if (!n.pixels)
+         return false;
+      textout_ex(n.pixels, font, text, 0, 0, 0, bg);
+      n.text = text;
+      n.bg = bg;
+      n.font = font;
+   }
+
+   int bytes = w * BYTES_PER_PIXEL(depth), offset = x * BYTES_PER_PIXEL(depth);
+   bool same = true;
+   for (int j = 0; j < h && same; j++) {
+      auto line = reinterpret_cast<const unsigned char *>(bmp_read_line(screen, y + j));
+      same = memcmp(line + offset, n.pixels->line[j], (size_t)bytes) == 0;
+   }
+   bmp_unwrite_line(screen);
+   return same;
 }
 
 } // namespace
@@ -82,12 +135,19 @@ int get_button(DIALOG *d)
 }
 
 /* Reads d1 (the action), x and y: the name of the action's key, drawn on
- * every message so that it stays on top of the page. */
-int ctl_text_proc(int, DIALOG *d, int)
+ * every message so that it stays on top of the page.  The dialog loop sends
+ * an idle message every few milliseconds; where the screen shows the name
+ * already, painting the same pixels again is left out, so that a waiting
+ * page sends nothing to the display.  A redraw (MSG_DRAW) comes after the
+ * page was painted over, so it paints without looking. */
+int ctl_text_proc(int msg, DIALOG *d, int)
 {
-   if (valid_action(d->d1))
-      textout_ex(screen, font, key_name(key_defs[d->d1]), d->x, d->y, 0,
-                 current_text_background());
+   if (!valid_action(d->d1))
+      return D_O_K;
+   const char *name = key_name(key_defs[d->d1]);
+   int bg = current_text_background();
+   if (msg == MSG_DRAW || !name_already_shown(d->d1, name, d->x, d->y, bg))
+      textout_ex(screen, font, name, d->x, d->y, 0, bg);
    return D_O_K;
 }
 
