@@ -108,6 +108,10 @@ bool object_is_whole(Stream &in, int32_t type, std::string &reason)
    case DAT_RLE_SPRITE: case DAT_C_SPRITE: case DAT_XC_SPRITE:
       reason = "it holds an object of type " + type_name(type);
       return false;
+   case DAT_END:
+      /* the free slots of Allegro's type table: a loader that is NULL */
+      reason = "it holds an object of the type that ends a list";
+      return false;
    default:
       /* loaded as a block of bytes */
       return in.skip(data_size);

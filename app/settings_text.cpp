@@ -111,9 +111,10 @@ void append_safe_line(std::string &out, const std::string &s, const Line &line)
  * first non-blank character to a blank, '=' or '#'; the value follows the
  * blanks and '=' after the name. */
 struct Parsed {
-   std::string name;
+   std::string name;    /* empty for a comment or an empty line */
    size_t name_end;     /* offset in the line just past the name */
    bool value_follows;  /* a value that doesn't start with '#' */
+   bool value_empty;
 };
 
 int char_at(const char *p)
@@ -130,11 +131,12 @@ Parsed parse(const std::string &text)
    const char *name = p;
    for (int c = char_at(p); c && !uisspace(c) && c != '=' && c != '#'; c = char_at(p))
       p += uwidth(p);
-   Parsed out{ std::string(name, p), (size_t)(p - begin), false };
+   Parsed out{ std::string(name, p), (size_t)(p - begin), false, false };
    const char *value = p;
    for (int c = char_at(value); c && (uisspace(c) || c == '='); c = char_at(value))
       value += uwidth(value);
    out.value_follows = char_at(value) && char_at(value) != '#';
+   out.value_empty = !char_at(value);
    return out;
 }
 
@@ -175,6 +177,7 @@ std::string separate_sections(const std::string &text)
     * line in front. */
    std::vector<bool> blank_before(lines.size(), false);
    std::vector<std::string> seen;
+   bool runs_to_end = false;
    for (size_t i = 0; i < lines.size(); i++) {
       const std::string &name = parsed[i].name;
       if (!is_header(name) || !is_own_section(name))
@@ -185,7 +188,8 @@ std::string separate_sections(const std::string &text)
       if (!first)
          continue;
       seen.push_back(name);
-      for (size_t j = i + 1; j < lines.size(); j++) {
+      size_t j = i + 1;
+      for (; j < lines.size(); j++) {
          if (lines[j].start == lines[j].end)
             break;
          if (is_header(parsed[j].name)) {
@@ -193,6 +197,7 @@ std::string separate_sections(const std::string &text)
             break;
          }
       }
+      runs_to_end = runs_to_end || j == lines.size();
    }
 
    std::string out;
@@ -202,7 +207,7 @@ std::string separate_sections(const std::string &text)
       /* the previous line's own break again: one that can't pair with it */
       if (blank_before[i])
          out += text[line.start - 1];
-      if (is_header(parsed[i].name) && parsed[i].value_follows) {
+      if (parsed[i].name[0] == '[' && parsed[i].value_follows) {
          size_t cut = line.start + parsed[i].name_end;
          out.append(text, line.start, cut - line.start);
          out += " #";
@@ -210,6 +215,18 @@ std::string separate_sections(const std::string &text)
       }
       else
          out.append(text, line.start, line.next - line.start);
+   }
+
+   /* Allegro adds a section at the end, after an empty line only when the
+    * last line has a value or is a comment; a section that runs to the end
+    * would take the new one's header for its own line. */
+   const Line &last = lines.empty() ? Line{ 0, 0, 0 } : lines.back();
+   const Parsed &tail = parsed.empty() ? Parsed{} : parsed.back();
+   if (runs_to_end && !tail.name.empty() && tail.value_empty) {
+      char brk = last.next > last.end ? text[last.next - 1] : '\n';
+      if (last.next == last.end)
+         out += brk;
+      out += brk;
    }
    return out;
 }

@@ -150,6 +150,7 @@ const Bad bad_files[] = {
    { "font", datafile({ object("FONT", "\x00\x08"s) }) },
    { "sample", datafile({ object("SAMP", "\x00\x08"s) }) },
    { "rle_sprite", datafile({ object("RLE ", "\x00\x08"s) }) },
+   { "type_of_the_list_end", id("slh.") + id("ALL.") + be32(1) + be32(0xFFFFFFFF) + be32(1) + be32(1) + "x" },
    { "trailing_bytes", red_4x3 + "x" },
 };
 

@@ -156,6 +156,13 @@ const Layout layouts[] = {
      { "[Sound]", "volume = 6", "[Graphics]", "[sound]", "[SOUND]", "[Net]", "port = 1" } },
    { "header_with_text_after_it", "[Graphics] old\nfov = 90\n[Sound] = x\n[Net]\nport = 1\n",
      { "[Graphics]# old", "fov = 90", "[Sound]# = x", "[Net]", "port = 1" } },
+   /* a section that Allegro adds at the end must not follow a line that
+    * has no value without an empty line between */
+   { "last_line_without_value", "[Graphics]\n[Sound]\n[Joystick]\nnr = 1\nrumble =",
+     { "[Graphics]", "[Sound]", "[Joystick]", "rumble = " } },
+   { "last_line_a_header", "[Joystick]\nnr = 1\n[Net]", { "[Joystick]", "[Net]" } },
+   { "bracketed_key", "[Graphics]\nres_x = 640\n[S=und]\nvolume = 5\n[Net]\nport = 1\n",
+     { "[Graphics]", "[S#=und]", "volume = 5", "[Net]", "port = 1" } },
    { "lower_case_headers", "[graphics]\nfov = 90\n[keyboard]\n[net]\nport = 1\n",
      { "[graphics]", "fov = 90", "[keyboard]", "[net]", "port = 1" } },
    { "nul_and_broken_utf8", "[Graphics]\nname = caf\xE9\n[Sound]\nx = a\0b\n[Net]\nport = 1\n"s,
@@ -321,8 +328,8 @@ struct SafeCase {
    std::string in, out;
 };
 
-const std::string wide_255 = std::string(253, 'a') + "\xC3\xA9";
-const std::string wide_256 = std::string(254, 'a') + "\xC3\xA9";
+const std::string wide_250 = std::string(248, 'a') + "\xC3\xA9";
+const std::string wide_251 = std::string(249, 'a') + "\xC3\xA9";
 
 const SafeCase safe_cases[] = {
    { "ascii_kept", "[Sound]\r\nvolume = 5\n\rx\ry", "[Sound]\r\nvolume = 5\n\rx\ry" },
@@ -333,8 +340,8 @@ const SafeCase safe_cases[] = {
    { "overlong_newline", "\xC0\x8A\n", "?\?\n" },
    { "surrogate", "\xED\xA0\x80\n", "???\n" },
    { "beyond_unicode", "\xF4\x90\x80\x80 \xF8\x88\x80\x80\x80\n", "???? ?????\n" },
-   { "wide_line_at_limit_kept", wide_255 + "\n", wide_255 + "\n" },
-   { "wide_line_past_limit", wide_256 + "\n", std::string(254, 'a') + "?\n" },
+   { "wide_line_at_limit_kept", wide_250 + "\n", wide_250 + "\n" },
+   { "wide_line_past_limit", wide_251 + "\n", std::string(249, 'a') + "?\n" },
    { "long_ascii_line_kept", std::string(1 << 20, 'x'), std::string(1 << 20, 'x') },
 };
 

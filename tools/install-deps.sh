@@ -10,6 +10,7 @@ packages=(
   libx11-dev libxtst-dev
   xvfb x11-apps imagemagick
   clang libclang-rt-14-dev
+  valgrind
   dpkg-dev file
 )
 
