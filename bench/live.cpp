@@ -1,0 +1,425 @@
+/* The real program under Xvfb: start-up to its first complete frame, CPU
+ * used while it waits on each page and in the key chooser, peak memory,
+ * and the time from a key sent through the X server to the changed pixels.
+ * Start-up, idle and memory are set against bare_window, the same window
+ * opened by a program that does nothing else. */
+#include "bench.h"
+#include "x_session.h"
+#include <X11/Xlib.h>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+const char *const idle_states[] = { "start", "graphics", "sound", "control", "chooser" };
+const int idle_state_count = (int)std::size(idle_states);
+
+namespace {
+
+using namespace std::chrono;
+using clk = steady_clock;
+
+constexpr int WIN_W = 450, WIN_H = 322;
+const Rgb background{ 216, 216, 216 };
+
+double since(clk::time_point t0)
+{
+   return duration<double>(clk::now() - t0).count();
+}
+
+void pause_s(double s)
+{
+   std::this_thread::sleep_for(duration<double>(s));
+}
+
+/* A window that went away while we looked at it must not end the run. */
+int ignore_x_error(Display *, XErrorEvent *)
+{
+   return 0;
+}
+
+std::string proc_file(pid_t pid, const std::string &rest)
+{
+   return "/proc/" + std::to_string(pid) + "/" + rest;
+}
+
+/* utime + stime of a /proc stat line, in seconds. */
+double stat_cpu_seconds(const std::string &file)
+{
+   std::ifstream in(file);
+   std::string line;
+   std::getline(in, line);
+   size_t close = line.rfind(')');
+   if (close == std::string::npos)
+      return -1;
+   std::istringstream fields(line.substr(close + 2));
+   std::string f;
+   double ticks = 0;
+   /* after the name: state is field 3, utime 14, stime 15 */
+   for (int n = 3; n <= 15 && fields >> f; n++)
+      if (n >= 14)
+         ticks += std::stod(f);
+   return ticks / (double)sysconf(_SC_CLK_TCK);
+}
+
+/* CPU time of one thread: the scheduler's own sum (nanoseconds) where the
+ * kernel shows it, utime + stime (clock ticks) otherwise. */
+double thread_cpu_seconds(pid_t pid, pid_t tid)
+{
+   std::string task = "task/" + std::to_string(tid) + "/";
+   std::ifstream in(proc_file(pid, task + "sched"));
+   std::string line;
+   while (std::getline(in, line))
+      if (line.rfind("se.sum_exec_runtime", 0) == 0)
+         return std::stod(line.substr(line.find(':') + 1)) / 1000.0;
+   return stat_cpu_seconds(proc_file(pid, task + "stat"));
+}
+
+/* CPU time of a whole process, every thread it ever had. */
+double process_cpu_seconds(pid_t pid)
+{
+   clockid_t clock;
+   timespec ts;
+   if (clock_getcpuclockid(pid, &clock) == 0 && clock_gettime(clock, &ts) == 0)
+      return (double)ts.tv_sec + (double)ts.tv_nsec * 1e-9;
+   return stat_cpu_seconds(proc_file(pid, "stat"));
+}
+
+/* Peak resident memory (VmHWM), KiB. */
+double peak_kib(pid_t pid)
+{
+   std::ifstream in(proc_file(pid, "status"));
+   std::string line;
+   while (std::getline(in, line))
+      if (line.rfind("VmHWM:", 0) == 0)
+         return std::stod(line.substr(6));
+   return -1;
+}
+
+/* Polls at a millisecond until pred() holds; false after timeout. */
+template <class P>
+bool poll(P &&pred, double timeout_s = 10, double every_s = 0.001)
+{
+   auto t0 = clk::now();
+   for (;;) {
+      if (pred())
+         return true;
+      if (since(t0) > timeout_s)
+         return false;
+      pause_s(every_s);
+   }
+}
+
+bool window_shown(XWindow &w)
+{
+   w.win = 0;
+   return w.find(WIN_W, WIN_H, milliseconds(0));
+}
+
+struct Point {
+   int x, y;
+};
+
+std::vector<Rgb> read(XWindow &w, const std::vector<Point> &probes)
+{
+   std::vector<Rgb> out;
+   for (Point p : probes)
+      out.push_back(w.pixel(p.x, p.y));
+   return out;
+}
+
+/* Where the tool's first frame is known complete: the background, the face
+ * of "Save n Exit", and the start picture, which is drawn last.  Not the
+ * middle of the window: the library's own mouse pointer starts there. */
+const std::vector<Point> tool_probes = { { 3, 3 }, { 15, 302 }, { 60, 270 } };
+/* The bare window draws nothing: its cleared screen. */
+const std::vector<Point> bare_probes = { { 3, 3 }, { 60, 270 } };
+
+struct Program {
+   std::string exe, cwd;
+   const std::vector<Point> *probes;
+};
+
+/* The probes' colours once the program has settled; empty when no window
+ * showed up. */
+std::vector<Rgb> settled_frame(const XServer &x, const Program &prog)
+{
+   XWindow w(x.display());
+   Process p(prog.exe, x.display(), prog.cwd);
+   if (!w.find(WIN_W, WIN_H))
+      return {};
+   pause_s(1.5);
+   std::vector<Rgb> frame = read(w, *prog.probes);
+   return frame;
+}
+
+/* Seconds from the start of the process to its first frame showing the
+ * settled probe colours; -1 when it never does.  mapped: to the window
+ * being on screen. */
+double time_to_frame(const XServer &x, const Program &prog, const std::vector<Rgb> &frame,
+                     double &mapped, std::string &failure)
+{
+   XWindow w(x.display());
+   /* the previous run's window must be gone first */
+   poll([&] { return !window_shown(w); });
+   auto t0 = clk::now();
+   Process p(prog.exe, x.display(), prog.cwd);
+   /* finer polls than the few milliseconds that separate the two */
+   if (!poll([&] { return window_shown(w); }, 10, 0.00025)) {
+      failure = prog.exe + ": no window";
+      return -1;
+   }
+   mapped = since(t0);
+   std::vector<Rgb> seen;
+   if (!poll([&] { return (seen = read(w, *prog.probes)) == frame; }, 10, 0.00025)) {
+      std::ostringstream why;
+      why << prog.exe << " showed";
+      for (size_t i = 0; i < seen.size(); i++)
+         why << " " << seen[i] << " for " << frame[i];
+      failure = why.str();
+      return -1;
+   }
+   return since(t0);
+}
+
+void bm_startup(benchmark::State &state)
+{
+   XSetErrorHandler(ignore_x_error);
+   XServer x;
+   if (!x.ok()) {
+      state.SkipWithError("Xvfb did not start");
+      return;
+   }
+   /* both programs start from the same folder */
+   Install install;
+   std::filesystem::copy_file(BARE_WINDOW_PATH, install.file("bare_window"));
+   Program tool{ install.file("setup"), install.dir(), &tool_probes };
+   Program bare{ install.file("bare_window"), install.dir(), &bare_probes };
+
+   std::vector<Rgb> tool_frame = settled_frame(x, tool);
+   std::vector<Rgb> bare_frame = settled_frame(x, bare);
+   if (tool_frame.empty() || bare_frame.empty() || tool_frame[0] != background) {
+      state.SkipWithError("a window did not show up or the tool did not paint");
+      return;
+   }
+
+   std::vector<double> tool_s, bare_s, tool_mapped_s, bare_mapped_s;
+   for (auto _ : state) {
+      /* alternate, so that both meet the same moments of the machine */
+      for (int i = 0; i < bench_options.startup_runs; i++) {
+         double mapped = 0;
+         std::string failure;
+         double b = time_to_frame(x, bare, bare_frame, mapped, failure);
+         bare_mapped_s.push_back(mapped);
+         double t = b < 0 ? -1 : time_to_frame(x, tool, tool_frame, mapped, failure);
+         tool_mapped_s.push_back(mapped);
+         if (b < 0 || t < 0) {
+            state.SkipWithError(("no first frame within 10 s: " + failure).c_str());
+            return;
+         }
+         bare_s.push_back(b);
+         tool_s.push_back(t);
+         if (bench_options.verbose)
+            fprintf(stderr, "start %2d: bare %.1f ms (window %.1f), setup %.1f ms (window %.1f)\n", i,
+                    b * 1e3, bare_mapped_s.back() * 1e3, t * 1e3, tool_mapped_s.back() * 1e3);
+      }
+      state.SetIterationTime(median(tool_s));
+   }
+   double t = median(tool_s), b = median(bare_s);
+   state.counters["setup_ms"] = t * 1e3;
+   state.counters["bare_ms"] = b * 1e3;
+   state.counters["ratio"] = t / b;
+   state.counters["setup_mapped_ms"] = median(tool_mapped_s) * 1e3;
+   state.counters["bare_mapped_ms"] = median(bare_mapped_s) * 1e3;
+   state.counters["runs"] = (double)tool_s.size();
+}
+
+/* A running program and the X connection that looks at its window. */
+struct Running {
+   XServer x;
+   std::unique_ptr<Process> process;
+   std::unique_ptr<XWindow> window;
+
+   bool start(const std::string &exe, const std::string &cwd)
+   {
+      if (!x.ok())
+         return false;
+      process = std::make_unique<Process>(exe, x.display(), cwd);
+      window = std::make_unique<XWindow>(x.display());
+      return window->find(WIN_W, WIN_H);
+   }
+   pid_t pid() const { return process->id(); }
+};
+
+/* Waits until the rectangle shows something else than before. */
+bool wait_change(XWindow &w, int x, int y, int width, int height, const std::vector<Rgb> &before)
+{
+   return poll([&] { return w.pixels(x, y, width, height) != before; }, 5, 0.005);
+}
+
+/* Clicks at (cx, cy) and waits until the rectangle changes and settles. */
+bool click_and_wait(XWindow &w, int cx, int cy, int x, int y, int width, int height)
+{
+   std::vector<Rgb> before = w.pixels(x, y, width, height);
+   w.click(cx, cy);
+   bool changed = wait_change(w, x, y, width, height, before);
+   pause_s(0.5);
+   return changed;
+}
+
+struct CpuSample {
+   double dialog, process, bare;
+};
+
+void bm_idle(benchmark::State &state)
+{
+   XSetErrorHandler(ignore_x_error);
+   Install install;
+   Running tool, bare;
+   if (!tool.start(install.file("setup"), install.dir()) ||
+       !bare.start(BARE_WINDOW_PATH, install.dir())) {
+      state.SkipWithError("Xvfb did not start or a window did not show up");
+      return;
+   }
+   XWindow &w = *tool.window;
+   if (!w.wait_pixel(3, 3, background)) {
+      state.SkipWithError("the tool did not paint");
+      return;
+   }
+
+   auto cpu_now = [&] {
+      return CpuSample{ thread_cpu_seconds(tool.pid(), tool.pid()), process_cpu_seconds(tool.pid()),
+                        process_cpu_seconds(bare.pid()) };
+   };
+   /* percent of one core over the idle time, for the dialog thread, the
+    * whole tool and the whole bare program */
+   auto measure = [&](const char *name) {
+      CpuSample a = cpu_now();
+      auto t0 = clk::now();
+      pause_s(bench_options.idle_seconds);
+      CpuSample b = cpu_now();
+      double wall = since(t0);
+      std::string n = name;
+      state.counters[n + "_dialog_pct"] = (b.dialog - a.dialog) / wall * 100;
+      state.counters[n + "_process_pct"] = (b.process - a.process) / wall * 100;
+      state.counters[n + "_bare_pct"] = (b.bare - a.bare) / wall * 100;
+   };
+
+   /* the pointer rests over the page frame, away from every widget */
+   auto rest_pointer = [&] {
+      w.move(400, 250);
+      pause_s(0.5);
+   };
+
+   for (auto _ : state) {
+      rest_pointer();
+      measure("start");
+      struct Tab {
+         const char *name;
+         int x;
+      };
+      for (Tab tab : { Tab{ "graphics", 77 }, Tab{ "sound", 225 }, Tab{ "control", 372 } }) {
+         if (!click_and_wait(w, tab.x, 16, 7, 32, 436, 256)) {
+            state.SkipWithError("a tab did not change the page");
+            return;
+         }
+         rest_pointer();
+         measure(tab.name);
+      }
+      /* "Up" opens the key chooser over the page */
+      if (!click_and_wait(w, 60, 88, 95, 150, 260, 40)) {
+         state.SkipWithError("the key chooser did not open");
+         return;
+      }
+      measure("chooser");
+      state.SetIterationTime(bench_options.idle_seconds * idle_state_count);
+   }
+   double t = peak_kib(tool.pid()), b = peak_kib(bare.pid());
+   state.counters["setup_peak_kib"] = t;
+   state.counters["bare_peak_kib"] = b;
+   state.counters["peak_over_kib"] = t - b;
+   state.counters["idle_s"] = bench_options.idle_seconds;
+}
+
+/* Sends arrow keys to the focused gamma slider of the Graphics page and
+ * times each from the key event to the slider's changed pixels. */
+void bm_key_latency(benchmark::State &state)
+{
+   XSetErrorHandler(ignore_x_error);
+   Install install;
+   Running tool;
+   if (!tool.start(install.file("setup"), install.dir())) {
+      state.SkipWithError("Xvfb did not start or the window did not show up");
+      return;
+   }
+   XWindow &w = *tool.window;
+   if (w.wait_pixel(3, 3, background)) {
+      w.move(400, 250);
+      pause_s(0.3);
+   }
+   if (w.pixel(3, 3) != background || !click_and_wait(w, 77, 16, 7, 32, 436, 256)) {
+      state.SkipWithError("the Graphics page did not show");
+      return;
+   }
+   /* the dialog gives the focus to the widget under the pointer */
+   constexpr int sx = 145, sy = 120, sw = 150, sh = 12;
+   w.move(sx + sw / 2, sy + sh / 2);
+   pause_s(0.5);
+
+   std::mt19937 random(12345);
+   std::uniform_real_distribution<double> gap(0.04, 0.07);
+   std::vector<double> latency;
+   for (auto _ : state) {
+      for (int i = 0; i < bench_options.key_presses; i++) {
+         /* right then left, so that the slider stays in its range */
+         const char *key = i % 2 ? "Left" : "Right";
+         std::vector<Rgb> before = w.pixels(sx, sy, sw, sh);
+         auto t0 = clk::now();
+         w.key_down(key);
+         bool moved = poll([&] { return w.pixels(sx, sy, sw, sh) != before; }, 2, 0.0002);
+         double s = since(t0);
+         w.key_up(key);
+         if (!moved) {
+            state.SkipWithError("an arrow key did not move the slider");
+            return;
+         }
+         latency.push_back(s);
+         if (bench_options.verbose)
+            fprintf(stderr, "key %2d (%s): %.1f ms\n", i, key, s * 1e3);
+         /* let the next key land at another moment of the loops' cycles */
+         pause_s(gap(random));
+      }
+      state.SetIterationTime(median(latency));
+   }
+   std::vector<double> sorted = latency;
+   std::sort(sorted.begin(), sorted.end());
+   state.counters["median_ms"] = median(latency) * 1e3;
+   state.counters["p90_ms"] = sorted[sorted.size() * 9 / 10] * 1e3;
+   state.counters["max_ms"] = sorted.back() * 1e3;
+   state.counters["presses"] = (double)sorted.size();
+}
+
+} // namespace
+
+void register_live_benchmarks()
+{
+   struct Live {
+      const char *name;
+      void (*fn)(benchmark::State &);
+   };
+   for (Live live : { Live{ "startup", bm_startup }, Live{ "idle_and_memory", bm_idle },
+                      Live{ "key_latency", bm_key_latency } })
+      benchmark::RegisterBenchmark(live.name, live.fn)
+         ->UseManualTime()
+         ->Iterations(1)
+         ->Repetitions(1)
+         ->Unit(benchmark::kMillisecond);
+}
