@@ -72,7 +72,7 @@ int main(void)
    if (command & 1) {
       std::string reason;
       if (!save_settings(cfg_name, the_dialog, reason)) {
-         tell_failed_save(cfg_name, reason);
+         tell_failed_save(the_dialog, cfg_name, reason);
          status = 1;
       }
    }

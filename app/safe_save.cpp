@@ -321,9 +321,14 @@ void open_settings(const std::string &file)
    select_text(safe_for_allegro(content));
 }
 
-bool save_settings(const std::string &file, DIALOG *d, std::string &reason)
+bool save_settings(const std::string &name, DIALOG *d, std::string &reason)
 {
    FileSizeSignalIgnored keep_running;
+   /* a link to the file stays a link: the file it leads to is replaced */
+   std::error_code ec;
+   std::string file = std::filesystem::is_symlink(name, ec) ? std::filesystem::canonical(name, ec).string() : name;
+   if (ec || file.empty())
+      file = name;
    std::string old, why;
    Read got = read_file(file, old, why);
    if (got == Read::failed) {
@@ -357,7 +362,7 @@ bool save_settings(const std::string &file, DIALOG *d, std::string &reason)
    return replace_file(file, content, exists ? &st : nullptr, reason);
 }
 
-void tell_failed_save(const std::string &file, const std::string &reason)
+void tell_failed_save(DIALOG *ended, const std::string &file, const std::string &reason)
 {
    fprintf(stderr, "setup: the settings were not saved to %s: %s\n", file.c_str(), reason.c_str());
 
@@ -372,5 +377,7 @@ void tell_failed_save(const std::string &file, const std::string &reason)
       { d_zelk_button_proc, 175, 186, 100, 22, 0, 0, 13, D_EXIT, 0, 0, (void *)"OK", nullptr, nullptr },
       { nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr },
    };
+   int focus;
+   dialog_message(ended, MSG_DRAW, 0, &focus);
    zelk_do_dialog(message, 4);
 }

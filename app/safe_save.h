@@ -20,8 +20,10 @@ void open_settings(const std::string &file);
  * was and reason says why.  Leaves an empty configuration selected. */
 bool save_settings(const std::string &file, DIALOG *d, std::string &reason);
 
-/* Tells the user in the window, and on stderr, that the file was not saved,
- * and waits until the message is dismissed (Enter, or its button). */
-void tell_failed_save(const std::string &file, const std::string &reason);
+/* Tells the user in the window, over the dialog that has just ended (drawn
+ * again first: its rows may have drawn on it as they ended), and on
+ * stderr, that the file was not saved; waits until the message is
+ * dismissed (Enter, or its button). */
+void tell_failed_save(DIALOG *ended, const std::string &file, const std::string &reason);
 
 #endif

@@ -202,6 +202,19 @@ TEST_F(SafeSave, ANewFileTakesTheUmaskAndAReplacedOneKeepsItsMode)
    EXPECT_EQ(fs::status(file).permissions(), fs::perms(0604));
 }
 
+TEST_F(SafeSave, ALinkToTheFileStaysALink)
+{
+   std::string real = (dir / "real.cfg").string();
+   std::ofstream(real) << "[Net]\nport = 1\n";
+   fs::create_symlink(real, file);
+   choose();
+   std::string reason;
+   ASSERT_TRUE(save_settings(file, the_dialog, reason)) << reason;
+   EXPECT_TRUE(fs::is_symlink(file));
+   EXPECT_NE(slurp(real).find("port = 1\n"), std::string::npos);
+   expect_choices_read_back();
+}
+
 TEST_F(SafeSave, NothingIsWrittenAtExitOrByAnotherFlush)
 {
    const std::string before = "[Sound]\nvolume = 7\n";

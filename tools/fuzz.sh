@@ -2,7 +2,8 @@
 # Builds the fuzz targets with clang, libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer in build-fuzz, runs each from the committed
 # corpus for the given seconds (default 600), one after the other, and
-# merges what they found, minimised, back into tests/fuzz/corpus.
+# merges what they found, minimised, back into tests/fuzz/corpus.  The
+# seeds and past findings in tests/fuzz/named are kept as they are.
 # Usage: bash tools/fuzz.sh [seconds] [settings|datafile ...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,7 +31,7 @@ for t in "${targets[@]}"; do
   # fuzzer's; crash reports still reach the terminal
   "build-fuzz/tests/fuzz/fuzz_$t" -max_total_time="$seconds" -max_len=8192 -timeout=10 \
     -close_fd_mask=2 -dict="tests/fuzz/$t.dict" -artifact_prefix="build-fuzz/crash-$t-" \
-    -print_final_stats=1 "$found" "$corpus"
+    -print_final_stats=1 "$found" "$corpus" "tests/fuzz/named/$t"
   "build-fuzz/tests/fuzz/fuzz_$t" -merge=1 -close_fd_mask=2 "$merged" "$corpus" "$found"
   rm -rf "$corpus" && mkdir -p "$corpus" && cp "$merged"/* "$corpus"/
   echo "fuzz_$t: $(ls "$corpus" | wc -l) inputs in $corpus"

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# The window's close button calls the tool's close hook on Allegro's own
+# thread: builds the tool and the end-to-end tests with ThreadSanitizer in
+# build-tsan and runs the tests that close the window that way.  A race
+# ends the tool with status 66, which fails its test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS="-fsanitize=thread" -DCMAKE_C_FLAGS="-fsanitize=thread" \
+  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" >/dev/null
+cmake --build build-tsan -j"$(nproc)" --target setup setup_dat e2e_tests
+mkdir -p build-tsan/tsan-logs
+rm -f build-tsan/tsan-logs/*
+export TSAN_OPTIONS="exitcode=66 log_path=$PWD/build-tsan/tsan-logs/report"
+SETUP_BUILD_DIR="$PWD/build-tsan" build-tsan/tests/e2e/e2e_tests \
+  --gtest_filter='*close_request*:*CloseRequest*'
+if ls build-tsan/tsan-logs/report* >/dev/null 2>&1; then
+  cat build-tsan/tsan-logs/report*
+  exit 1
+fi
+echo "ThreadSanitizer: no reports"
