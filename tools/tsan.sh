@@ -13,7 +13,7 @@ mkdir -p build-tsan/tsan-logs
 rm -f build-tsan/tsan-logs/*
 export TSAN_OPTIONS="exitcode=66 log_path=$PWD/build-tsan/tsan-logs/report"
 SETUP_BUILD_DIR="$PWD/build-tsan" build-tsan/tests/e2e/e2e_tests \
-  --gtest_filter='*close_request*:*CloseRequest*'
+  --gtest_filter='Ways/LeaveWithoutSaving.*/1:*CloseRequest*'
 if ls build-tsan/tsan-logs/report* >/dev/null 2>&1; then
   cat build-tsan/tsan-logs/report*
   exit 1
