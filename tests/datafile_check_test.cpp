@@ -123,6 +123,12 @@ struct Bad {
    std::string content;
 };
 
+/* the case's name in test listings, not its bytes */
+void PrintTo(const Bad &c, std::ostream *os)
+{
+   *os << c.name;
+}
+
 const std::string props = id("prop") + id("NAME") + be32(1) + "P";
 
 const Bad bad_files[] = {

@@ -133,6 +133,12 @@ struct Layout {
    std::vector<std::string> kept;
 };
 
+/* the case's name in test listings, not its bytes */
+void PrintTo(const Layout &c, std::ostream *os)
+{
+   *os << c.name;
+}
+
 const Layout layouts[] = {
    { "missing_sections", "", {} },
    { "packed_three_sections",
@@ -232,6 +238,12 @@ struct Failure {
    const char *name;
    const char *(*arrange)(const fs::path &dir, const std::string &file);
 };
+
+/* the case's name in test listings, not its bytes */
+void PrintTo(const Failure &c, std::ostream *os)
+{
+   *os << c.name;
+}
 
 bool as_root()
 {
@@ -340,6 +352,12 @@ struct SafeCase {
    const char *name;
    std::string in, out;
 };
+
+/* the case's name in test listings, not its bytes */
+void PrintTo(const SafeCase &c, std::ostream *os)
+{
+   *os << c.name;
+}
 
 const std::string wide_250 = std::string(248, 'a') + "\xC3\xA9";
 const std::string wide_251 = std::string(249, 'a') + "\xC3\xA9";

@@ -111,6 +111,12 @@ struct CfgCase {
    std::vector<std::string> kept;                                    /* lines, in order */
 };
 
+/* the case's name in test listings, not its bytes */
+void PrintTo(const CfgCase &c, std::ostream *os)
+{
+   *os << c.name;
+}
+
 std::string many_keys()
 {
    std::string s = "[Net]\n";
@@ -171,6 +177,12 @@ struct DatCase {
    bool picture;
    bool turned_away;
 };
+
+/* the case's name in test listings, not its bytes */
+void PrintTo(const DatCase &c, std::ostream *os)
+{
+   *os << c.name;
+}
 
 std::string be32(uint32_t v)
 {
