@@ -29,7 +29,7 @@ for t in "${targets[@]}"; do
   rm -rf "$merged" && mkdir -p "$merged"
   # -close_fd_mask=2: the tool's own messages on stderr would drown the
   # fuzzer's; crash reports still reach the terminal
-  "build-fuzz/tests/fuzz/fuzz_$t" -max_total_time="$seconds" -max_len=8192 -timeout=10 \
+  "build-fuzz/tests/fuzz/fuzz_$t" -max_total_time="$seconds" -max_len=8192 -len_control=0 -timeout=10 \
     -close_fd_mask=2 -dict="tests/fuzz/$t.dict" -artifact_prefix="build-fuzz/crash-$t-" \
     -print_final_stats=1 "$found" "$corpus" "tests/fuzz/named/$t"
   "build-fuzz/tests/fuzz/fuzz_$t" -merge=1 -close_fd_mask=2 "$merged" "$corpus" "$found"
