@@ -6,7 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 build=$(realpath -m "${SETUP_BUILD_DIR:-build}")
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# the folder keeps its build type; a new one gets the project's default
+cmake -S . -B "$build" >/dev/null
 cmake --build "$build" -j"$(nproc)" --target setup setup_dat photon-gallery screenshots
 
 tmp=$(mktemp -d)
