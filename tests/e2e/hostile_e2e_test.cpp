@@ -60,10 +60,10 @@ protected:
 
    /* Starts the tool from the given folder (default: the install) and waits
     * for its first painted frame. */
-   void start(const std::string &folder = "")
+   void start(const std::string &folder = "", const std::vector<std::string> &env = {})
    {
       std::string dir = folder.empty() ? install.dir() : folder;
-      app = std::make_unique<Process>(dir + "/setup", x.display(), dir);
+      app = std::make_unique<Process>(dir + "/setup", x.display(), dir, env);
       win = std::make_unique<XWindow>(x.display());
       ASSERT_TRUE(win->find(WIN_W, WIN_H)) << app->stderr_text();
       ASSERT_TRUE(win->wait_pixel(3, 3, background));
@@ -257,6 +257,8 @@ TEST_P(LongFolder, TheFilesBesideTheProgramAreUsed)
 
 INSTANTIATE_TEST_SUITE_P(Lengths, LongFolder, ::testing::Values(300, 4000));
 
+/* Under a locale that isn't UTF-8 Allegro takes file names for ASCII and
+ * turns each byte above 127 into '^' on the way to the system. */
 TEST_F(Hostile, AFolderWithANonAsciiNameWorks)
 {
    std::string dir = install.dir() + "/caf\xC3\xA9 \xE6\xBC\xA2";
@@ -264,7 +266,10 @@ TEST_F(Hostile, AFolderWithANonAsciiNameWorks)
    for (const char *f : { "setup", "setup.dat" })
       fs::copy_file(install.file(f), dir + "/" + f);
    std::ofstream(dir + "/setup.cfg") << "[Sound]\nvolume = 42\n";
-   start(dir);
+   start(dir, { "LC_ALL=C", "LANG=C" });
+   std::vector<Rgb> inside = win->pixels(7, 32, 436, 256);
+   EXPECT_LT(std::count(inside.begin(), inside.end(), background), (long)inside.size() / 2)
+      << "no picture: " << app->stderr_text();
    EXPECT_EQ(save_and_exit(), 0) << app->stderr_text();
    std::ifstream in(dir + "/setup.cfg");
    std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
