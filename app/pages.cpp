@@ -14,5 +14,7 @@ int show_page(int first, int last)
 
 void draw_value_text(const char *text, int y)
 {
+   int w = text_length(font, text);
+   PointerHidden hidden(430 - w, y, w, text_height(font));
    textout_right_ex(screen, font, text, 430, y, 0, current_text_background());
 }

@@ -82,6 +82,18 @@ int choose_key_proc(int msg, DIALOG *d, int c);
 int ctl_text_proc(int msg, DIALOG *d, int c);
 extern signed char choosed_key;
 
+/* Keeps the mouse pointer off an area while something is drawn there.  The
+ * dialog engine hides it only over a row's own rectangle, and the picture,
+ * the key names and the value texts are drawn outside theirs; a pointer
+ * drawn by the library would otherwise put back a stale patch of screen
+ * when it next moves. */
+struct PointerHidden {
+   PointerHidden(int x, int y, int w, int h) { scare_mouse_area(x, y, w, h); }
+   ~PointerHidden() { unscare_mouse(); }
+   PointerHidden(const PointerHidden &) = delete;
+   PointerHidden &operator=(const PointerHidden &) = delete;
+};
+
 /* The background of the tool's own texts: the library's text mode. */
 int current_text_background(void);
 void set_text_background(int color);

@@ -97,8 +97,10 @@ int close_proc(int, DIALOG *, int)
  * Reads nothing of its row.  Without a usable picture the empty frame shows. */
 int bitmap_proc(int msg, DIALOG *, int)
 {
-   if (msg == MSG_DRAW && datas && datas[0].type == DAT_BITMAP && datas[0].dat)
+   if (msg == MSG_DRAW && datas && datas[0].type == DAT_BITMAP && datas[0].dat) {
+      PointerHidden hidden(7, 32, 436, 256);
       blit((BITMAP *)datas[0].dat, screen, 0, 0, 7, 32, 436, 256);
+   }
    return D_O_K;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
+#include <thread>
 
 using namespace std::chrono;
 
@@ -101,6 +102,16 @@ TEST_F(SetupRun, StartPageShowsThePicture)
    std::vector<Rgb> inside = win->pixels(7, 32, 436, 256);
    size_t grey = std::count(inside.begin(), inside.end(), background);
    EXPECT_LT(grey, inside.size() / 2);
+}
+
+TEST_F(SetupRun, PointerLeavesNoTraceOnThePicture)
+{
+   start();   /* leaves the pointer on the middle of the picture */
+   win->move(60, 250);
+   win->move(440, 10);
+   std::this_thread::sleep_for(milliseconds(200));
+   std::vector<Rgb> middle = win->pixels(WIN_W / 2 - 12, WIN_H / 2 - 12, 24, 24);
+   EXPECT_EQ(std::count(middle.begin(), middle.end(), background), 0);
 }
 
 TEST_F(SetupRun, WithoutAPictureTheEmptyFrameShowsAndTheToolWorks)
