@@ -10,7 +10,12 @@ using namespace std::chrono;
 namespace {
 
 struct Point { int x, y; };
-constexpr Point graphics_tab{ 77, 16 }, sound_tab{ 225, 16 }, control_tab{ 372, 16 };
+/* A tab, and a pixel that shows its page is up: a slider's track, the
+ * inside of the music check box, the light bevel of the "Up" button. */
+struct Tab { Point at, probe; Rgb shown; };
+constexpr Tab graphics_tab{ { 77, 16 }, { 200, 66 }, { 75, 75, 75 } };
+constexpr Tab sound_tab{ { 225, 16 }, { 150, 80 }, { 255, 255, 255 } };
+constexpr Tab control_tab{ { 372, 16 }, { 12, 82 }, { 255, 255, 255 } };
 constexpr Point music_box{ 155, 85 }, joystick_radio{ 260, 50 }, keyboard_radio{ 40, 50 };
 Point key_button(int action) { return { 60, 88 + 20 * action }; }
 Point joystick_nr(int n) { return { 260, 90 + 20 * n }; }
@@ -51,10 +56,11 @@ protected:
       start();
    }
    void click(Point p) { win->click(p.x, p.y); }
-   void tab(Point p)
+   /* Opens a page and waits until it is drawn. */
+   void tab(const Tab &t)
    {
-      click(p);
-      std::this_thread::sleep_for(milliseconds(100));
+      click(t.at);
+      ASSERT_TRUE(win->wait_pixel(t.probe.x, t.probe.y, t.shown)) << "page not shown";
    }
 
    /* Runs the key chooser of an action: opens it, gives it a key, and waits
@@ -98,6 +104,13 @@ protected:
    bool comes_to(const std::function<int()> &shown, int expect)
    {
       return XWindow::wait_until([&] { return shown() == expect; }, seconds(2));
+   }
+   /* The first value that a click sets, once it shows; -1 if none does. */
+   int first_shown(const std::function<int()> &shown)
+   {
+      int value = -1;
+      XWindow::wait_until([&] { return (value = shown()) >= 0; }, seconds(2));
+      return value;
    }
    std::string save_and_read()
    {
@@ -187,21 +200,21 @@ TEST_F(Pages, GraphicsSlidersShowAndSaveWhatTheyAreSetTo)
    EXPECT_EQ(shown_value(slider_y(0), resolution_texts), -1);
 
    win->click(233, slider_y(0) + 6);   /* the mouse ... */
-   int res = shown_value(slider_y(0), resolution_texts);
+   int res = first_shown([&] { return shown_value(slider_y(0), resolution_texts); });
    ASSERT_GE(res, 1);
    win->press("Left");                 /* ... then the keyboard */
    EXPECT_TRUE(comes_to([&] { return shown_value(slider_y(0), resolution_texts); }, res - 1));
    res -= 1;
 
    win->click(290, slider_y(1) + 6);
-   int bpp = shown_value(slider_y(1), color_texts);
+   int bpp = first_shown([&] { return shown_value(slider_y(1), color_texts); });
    ASSERT_GE(bpp, 1);
    win->press("Left");
    EXPECT_TRUE(comes_to([&] { return shown_value(slider_y(1), color_texts); }, bpp - 1));
    bpp -= 1;
 
    win->click(200, slider_y(3) + 6);
-   int gamma = shown_gamma();
+   int gamma = first_shown([&] { return shown_gamma(); });
    ASSERT_GE(gamma, 1);
    win->press("Right");
    EXPECT_TRUE(comes_to([&] { return shown_gamma(); }, gamma + 1));
@@ -218,10 +231,12 @@ TEST_F(Pages, VolumeShowsAndSavesItsNumber)
 {
    tab(sound_tab);
    win->click(200, 66);
-   int volume = -1;
-   for (int v = 0; v <= 100 && volume < 0; v++)
-      if (shows_text(*win, volume_text(v), 430 - 72, 60, 9, Align::right))
-         volume = v;
+   int volume = first_shown([&] {
+      for (int v = 0; v <= 100; v++)
+         if (shows_text(*win, volume_text(v), 430 - 72, 60, 9, Align::right))
+            return v;
+      return -1;
+   });
    ASSERT_GE(volume, 1);
    win->press("Left");
    EXPECT_TRUE(XWindow::wait_until(
@@ -234,7 +249,7 @@ TEST_F(Pages, StartPictureNeverReturnsAfterATab)
 {
    const Point sun{ 300, 150 };
    EXPECT_NE(win->pixel(sun.x, sun.y), background);
-   for (Point t : { graphics_tab, sound_tab, control_tab, graphics_tab }) {
+   for (const Tab &t : { graphics_tab, sound_tab, control_tab, graphics_tab }) {
       tab(t);
       EXPECT_EQ(win->pixel(sun.x, sun.y), background);
    }
