@@ -10,6 +10,35 @@ constexpr long MAX_DATA_SIZE = 32L << 20;
 constexpr int32_t MAX_OBJECTS = 4096;
 constexpr int MAX_PROPERTIES = 64;
 
+/* Bytes in memory as a packfile, for Allegro's own LZSS decoder. */
+struct Memory {
+   const std::string *s;
+   size_t pos;
+};
+
+int memory_getc(void *m)
+{
+   Memory *mem = (Memory *)m;
+   return mem->pos < mem->s->size() ? (unsigned char)(*mem->s)[mem->pos++] : EOF;
+}
+
+const PACKFILE_VTABLE memory_vtable = {
+   [](void *) { return 0; },                                    /* fclose */
+   memory_getc,
+   [](int, void *) { return EOF; },                             /* ungetc */
+   [](void *p, long n, void *m) {                               /* fread */
+      long got = 0;
+      for (int c; got < n && (c = memory_getc(m)) != EOF; got++)
+         ((unsigned char *)p)[got] = (unsigned char)c;
+      return got;
+   },
+   [](int, void *) { return EOF; },                             /* putc */
+   [](const void *, long, void *) { return 0L; },               /* fwrite */
+   [](void *, int) { return -1; },                              /* fseek */
+   [](void *m) { return (int)(((Memory *)m)->pos >= ((Memory *)m)->s->size()); },  /* feof */
+   [](void *) { return 0; },                                    /* ferror */
+};
+
 /* Big-endian reads from the unpacked stream, as pack_mgetw and pack_mgetl
  * read it; every read past the end is noticed. */
 class Stream {
@@ -37,6 +66,36 @@ public:
       if (n < 0 || (uint64_t)n > left())
          return false;
       pos += (size_t)n;
+      return true;
+   }
+   bool take(int64_t n, std::string &out)
+   {
+      size_t from = pos;
+      if (!skip(n))
+         return false;
+      out.assign(s, from, (size_t)n);
+      return true;
+   }
+   /* An object packed on its own, as the loader reads it: Allegro's decoder
+    * runs on the following bytes until size bytes have come out, and must
+    * have used exactly the packed size stated. */
+   bool unpack(int64_t packed_size, int64_t size, int64_t &budget, std::string &out)
+   {
+      if (size <= 0 || size > budget || packed_size < 0 || (uint64_t)packed_size > left())
+         return false;
+      Memory m{ &s, pos };
+      PACKFILE *f = pack_fopen_vtable(&memory_vtable, &m);
+      LZSS_UNPACK_DATA *lz = create_lzss_unpack_data();
+      out.assign((size_t)size, '\0');
+      int got = f && lz ? lzss_read(f, lz, (int)size, (unsigned char *)out.data()) : 0;
+      if (lz)
+         free_lzss_unpack_data(lz);
+      if (f)
+         pack_fclose(f);
+      if (got != size || m.pos - pos != (uint64_t)packed_size)
+         return false;
+      pos = m.pos;
+      budget -= size;
       return true;
    }
    size_t left() const { return s.size() - pos; }
@@ -86,24 +145,9 @@ bool bitmap_is_whole(Stream &in, int32_t size, std::string &reason)
    return in.skip(size - 6);
 }
 
-bool object_is_whole(Stream &in, int32_t type, std::string &reason)
+bool object_is_whole(Stream &in, int32_t type, int64_t &budget, std::string &reason)
 {
-   int32_t file_size, data_size;
-   if (!in.lword(file_size) || !in.lword(data_size)) {
-      reason = "an object is cut short";
-      return false;
-   }
-   if (data_size < 0) {
-      reason = "an object is packed on its own";
-      return false;
-   }
-   if (file_size != data_size || (uint64_t)data_size > in.left()) {
-      reason = "an object's size runs past the file";
-      return false;
-   }
    switch (type) {
-   case DAT_BITMAP:
-      return bitmap_is_whole(in, data_size, reason);
    case DAT_FILE: case DAT_FONT: case DAT_SAMPLE: case DAT_MIDI:
    case DAT_RLE_SPRITE: case DAT_C_SPRITE: case DAT_XC_SPRITE:
       reason = "it holds an object of type " + type_name(type);
@@ -112,10 +156,27 @@ bool object_is_whole(Stream &in, int32_t type, std::string &reason)
       /* the free slots of Allegro's type table: a loader that is NULL */
       reason = "it holds an object of the type that ends a list";
       return false;
-   default:
-      /* loaded as a block of bytes */
-      return in.skip(data_size);
    }
+   int32_t file_size, data_size;
+   if (!in.lword(file_size) || !in.lword(data_size)) {
+      reason = "an object is cut short";
+      return false;
+   }
+   std::string content;
+   if (data_size < 0) {
+      if (!in.unpack(file_size, -(int64_t)data_size, budget, content)) {
+         reason = "a packed object doesn't unpack to its size";
+         return false;
+      }
+   }
+   else if (file_size != data_size || !in.take(data_size, content)) {
+      reason = "an object's size runs past the file";
+      return false;
+   }
+   if (type != DAT_BITMAP)
+      return true;   /* loaded as a block of bytes */
+   Stream bitmap(content);
+   return bitmap_is_whole(bitmap, (int32_t)content.size(), reason);
 }
 
 bool structure_is_whole(const std::string &bytes, std::string &reason)
@@ -130,6 +191,7 @@ bool structure_is_whole(const std::string &bytes, std::string &reason)
       reason = "its object count is out of range";
       return false;
    }
+   int64_t budget = MAX_DATA_SIZE;   /* for objects packed on their own */
    for (int32_t object = 0; object < count; object++) {
       int32_t type;
       int properties = 0;
@@ -147,7 +209,7 @@ bool structure_is_whole(const std::string &bytes, std::string &reason)
             return false;
          }
       }
-      if (!object_is_whole(in, type, reason))
+      if (!object_is_whole(in, type, budget, reason))
          return false;
    }
    if (in.left() != 0) {

@@ -9,9 +9,10 @@
 
 /* True when load_datafile can load the file whole: a packfile (packed or
  * not) holding a data file whose object and property sizes all lie within
- * it, whose bitmaps hold exactly their pixels, and whose objects are
- * bitmaps or plain data (the other types' loaders are not trusted).
- * Otherwise reason says what is wrong. */
+ * it, whose objects packed on their own unpack to their size, whose
+ * bitmaps hold exactly their pixels, and whose objects are bitmaps or
+ * plain data (the other types' loaders are not trusted).  Otherwise
+ * reason says what is wrong. */
 bool datafile_is_safe(const std::string &file, std::string &reason);
 
 /* load_datafile of a file that datafile_is_safe accepts; NULL otherwise,

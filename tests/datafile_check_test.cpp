@@ -111,6 +111,41 @@ TEST_F(Datafile, AcceptsAFilePackedWhole)
    unload_datafile(d);
 }
 
+/* As the dat tool packs each object on its own (-c1): the picture in a
+ * packed chunk, followed by a plain one. */
+TEST_F(Datafile, AcceptsObjectsPackedOneByOne)
+{
+   PACKFILE *f = pack_fopen(file.c_str(), F_WRITE_NOPACK);
+   ASSERT_NE(f, nullptr);
+   pack_mputl(DAT_MAGIC, f);
+   pack_mputl(2, f);
+   pack_mputl(DAT_BITMAP, f);
+   PACKFILE *chunk = pack_fopen_chunk(f, TRUE);
+   ASSERT_NE(chunk, nullptr);
+   std::string picture = bitmap(24, 40, 30, "\x00\xFF\x00"s);
+   pack_fwrite(picture.data(), (long)picture.size(), chunk);
+   f = pack_fclose_chunk(chunk);
+   pack_mputl(DAT_ID('D', 'A', 'T', 'A'), f);
+   chunk = pack_fopen_chunk(f, FALSE);
+   pack_fwrite("after", 5, chunk);
+   f = pack_fclose_chunk(chunk);
+   pack_fclose(f);
+
+   std::string reason;
+   EXPECT_TRUE(datafile_is_safe(file, reason)) << reason;
+   DATAFILE *d = load_checked_datafile(file);
+   ASSERT_NE(d, nullptr);
+   ASSERT_EQ(d[0].type, DAT_BITMAP);
+   EXPECT_EQ(getpixel((BITMAP *)d[0].dat, 39, 29), makecol(0, 255, 0));
+   EXPECT_EQ(std::string((const char *)d[1].dat, 5), "after");
+   unload_datafile(d);
+
+   std::ifstream in(file, std::ios::binary);
+   std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+   for (size_t n = 0; n < whole.size(); n++)
+      EXPECT_FALSE(accepted(whole.substr(0, n))) << n;
+}
+
 /* load_datafile crashes on a valid file cut short; no cut passes the check. */
 TEST_F(Datafile, RejectsTheFileCutAtEveryLength)
 {
@@ -145,7 +180,8 @@ const Bad bad_files[] = {
      }() }) },
    { "object_past_the_end", id("slh.") + id("ALL.") + be32(1) + id("DATA") + be32(99) + be32(99) + "x" },
    { "sizes_disagree", id("slh.") + id("ALL.") + be32(1) + id("DATA") + be32(2) + be32(1) + "xx" },
-   { "object_packed_alone", id("slh.") + id("ALL.") + be32(1) + id("DATA") + be32(1) + be32(0xFFFFFFF0) + "x" },
+   { "packed_object_short_of_its_size", id("slh.") + id("ALL.") + be32(1) + id("DATA") + be32(1) + be32(0xFFFFFFF0) + "x" },
+   { "packed_object_of_no_size", id("slh.") + id("ALL.") + be32(1) + id("DATA") + be32(1) + be32(0x80000000) + "x" },
    { "bitmap_depth_4", datafile({ object("BMP ", bitmap(4, 2, 2, "\x11")) }) },
    { "bitmap_depth_7", datafile({ object("BMP ", bitmap(7, 1, 1, "\x11")) }) },
    { "bitmap_zero_wide", datafile({ object("BMP ", bitmap(24, 0, 5, "")) }) },
