@@ -9,6 +9,7 @@
 #include "x_session.h"
 #include "zelk.h"
 #include "photon/davuriv.h"
+#include "photon/samples.h"
 #include <benchmark/benchmark.h>
 #include <cerrno>
 #include <chrono>
@@ -187,35 +188,6 @@ void bm_redraw(benchmark::State &state, Page page, int depth)
 
 /* --- single widgets --- */
 
-const char *const list_items[] = { "Alpha", "Bravo", "Charlie", "Delta", "Echo", "Foxtrot",
-                                   "Golf", "Hotel", "India", "Juliett", "Kilo", "Lima" };
-char list_sel[std::size(list_items)] = { 0, 0, 1, 0, 1 };
-
-const char *long_list(int index, int *size)
-{
-   if (index < 0) {
-      *size = (int)std::size(list_items);
-      return nullptr;
-   }
-   return list_items[index];
-}
-
-const char *short_list(int index, int *size)
-{
-   static const char *const items[] = { "Keyboard", "Joystick", "Mouse" };
-   if (index < 0) {
-      *size = 3;
-      return nullptr;
-   }
-   return items[index];
-}
-
-char edit_text[64] = "Edit me";
-char textbox_text[] =
-   "The text box wraps its text at word boundaries and scrolls when the "
-   "lines don't fit.\n\nThis one holds more lines than it can show, so a "
-   "scroll bar appears on its right.";
-
 int quiet() { return D_O_K; }
 MENU file_menu[] = {
    { (char *)"&Open", quiet, nullptr, 0, nullptr },
@@ -244,10 +216,10 @@ const WidgetCase widget_cases[] = {
    { "check", { d_zelk_check_proc, 20, 20, 100, 20, 0, 0, 0, D_SELECTED, 0, 0, (void *)"&Check", nullptr, nullptr } },
    { "radio", { d_zelk_radio_proc, 20, 20, 120, 20, 0, 0, 0, D_SELECTED, 1, 0, (void *)"Radio &A", nullptr, nullptr } },
    { "icon", { d_zelk_icon_proc, 20, 20, 40, 40, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr } },
-   { "edit", { d_zelk_edit_proc, 20, 20, 200, 16, 0, 0, 0, 0, 40, 0, edit_text, nullptr, nullptr } },
-   { "list", { d_zelk_list_proc, 20, 20, 150, 100, 0, 0, 0, 0, 1, 0, (void *)long_list, list_sel, nullptr } },
-   { "text_list", { d_zelk_text_list_proc, 20, 20, 120, 100, 0, 0, 0, 0, 0, 0, (void *)short_list, nullptr, nullptr } },
-   { "textbox", { d_zelk_textbox_proc, 20, 20, 200, 100, 0, 0, 0, 0, 0, 0, textbox_text, nullptr, nullptr } },
+   { "edit", { d_zelk_edit_proc, 20, 20, 200, 16, 0, 0, 0, 0, 40, 0, sample_edit_text, nullptr, nullptr } },
+   { "list", { d_zelk_list_proc, 20, 20, 150, 100, 0, 0, 0, 0, 1, 0, (void *)sample_long_list, sample_selection, nullptr } },
+   { "text_list", { d_zelk_text_list_proc, 20, 20, 120, 100, 0, 0, 0, 0, 0, 0, (void *)sample_short_list, nullptr, nullptr } },
+   { "textbox", { d_zelk_textbox_proc, 20, 20, 200, 100, 0, 0, 0, 0, 0, 0, sample_textbox_text, nullptr, nullptr } },
    { "slider", { d_zelk_slider_proc, 20, 20, 150, 12, 0, 0, 0, 0, 100, 40, nullptr, nullptr, nullptr } },
    { "slider_vertical", { d_zelk_slider_proc, 20, 20, 12, 120, 0, 0, 0, 0, 10, 3, nullptr, nullptr, nullptr } },
    { "menu", { d_zelk_menu_proc, 4, 4, 0, 0, 0, 0, 0, 0, 0, 0, menu_bar, nullptr, nullptr } },

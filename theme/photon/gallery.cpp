@@ -4,44 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include "davuriv.h"
+#include "samples.h"
 
 namespace {
 
-const char *const list_items[] = {
-   "Alpha", "Bravo", "Charlie", "Delta", "Echo", "Foxtrot", "Golf",
-   "Hotel", "India", "Juliett", "Kilo", "Lima", "Mike", "November",
-   "A rather long item text that is cut at the right edge",
-};
-constexpr int list_count = sizeof(list_items) / sizeof(list_items[0]);
-char list_sel[list_count] = { 0, 0, 1, 0, 1 };
-
-const char *long_list(int index, int *size)
-{
-   if (index < 0) {
-      *size = list_count;
-      return nullptr;
-   }
-   return list_items[index];
-}
-
-const char *short_list(int index, int *size)
-{
-   static const char *const items[] = { "Keyboard", "Joystick", "Mouse" };
-   if (index < 0) {
-      *size = 3;
-      return nullptr;
-   }
-   return items[index];
-}
-
-char edit_text[256] = "Edit me";
 char window_edit_text[256] = "Inside the window";
-
-char textbox_text[] =
-   "The text box wraps its text at word boundaries and scrolls when the "
-   "lines don't fit.\n\nThis one holds more lines than it can show, so a "
-   "scroll bar appears on its right. Click it or use the arrow keys.\n\n"
-   "Tabs\tare\texpanded too.";
 
 int quit_menu() { return D_CLOSE; }
 int do_nothing() { return D_O_K; }
@@ -106,10 +73,10 @@ DIALOG gallery[] = {
    { d_zelk_radio_proc,      500, 36, 120,  20, 0, 0, 0, D_SELECTED, 1,  0, (void *)"Radio &A", nullptr, nullptr },
    { d_zelk_radio_proc,      500, 58, 120,  20, 0, 0, 0, 0,          1,  0, (void *)"Radio B", nullptr, nullptr },
    { d_zelk_radio_proc,      500, 80, 120,  20, 0, 0, 0, D_DISABLED, 1,  0, (void *)"Radio C", nullptr, nullptr },
-   { d_zelk_edit_proc,       10,  84, 200,  16, 0, 0, 0, 0,         40,  0, edit_text, nullptr, nullptr },
-   { d_zelk_list_proc,       10, 116, 150, 100, 0, 0, 0, 0,          1,  0, (void *)long_list, list_sel, nullptr },
-   { d_zelk_text_list_proc, 170, 116, 120, 100, 0, 0, 0, 0,          0,  0, (void *)short_list, nullptr, nullptr },
-   { d_zelk_textbox_proc,   300, 116, 200, 100, 0, 0, 0, 0,          0,  0, textbox_text, nullptr, nullptr },
+   { d_zelk_edit_proc,       10,  84, 200,  16, 0, 0, 0, 0,         40,  0, sample_edit_text, nullptr, nullptr },
+   { d_zelk_list_proc,       10, 116, 150, 100, 0, 0, 0, 0,          1,  0, (void *)sample_long_list, sample_selection, nullptr },
+   { d_zelk_text_list_proc, 170, 116, 120, 100, 0, 0, 0, 0,          0,  0, (void *)sample_short_list, nullptr, nullptr },
+   { d_zelk_textbox_proc,   300, 116, 200, 100, 0, 0, 0, 0,          0,  0, sample_textbox_text, nullptr, nullptr },
    { d_zelk_slider_proc,     10, 232, 200,  12, 0, 0, 0, 0,        100, 40, nullptr, nullptr, nullptr },
    { d_zelk_slider_proc,    220, 232,  12, 120, 0, 0, 0, 0,         10,  3, nullptr, nullptr, nullptr },
    { d_zelk_window_proc,    250, 232, 370, 230, 0, 0, 0, 0,          0,  0, (void *)"Photon window", nullptr, nullptr },
