@@ -1,7 +1,7 @@
 /* A bare Allegro program: it starts Allegro with the keyboard and the mouse,
  * opens the settings tool's 450 by 322 window at the desktop depth with the
  * same driver, and then only waits, the way the tool's dialog loop waits
- * between two passes: rest(5) on the timer driver (see zelk_do_dialog; the
+ * between two passes: rest(8) on the timer driver (see zelk_do_dialog; the
  * dialog engine installs the timer in the tool, so it is installed here,
  * without it rest() spins).  It draws nothing, so its window shows what
  * set_gfx_mode left there (black).  It runs until it is killed.  The benchmark measures the tool's start-up, idle cost and memory
@@ -25,6 +25,6 @@ int main(void)
       return 1;
    }
    for (;;)
-      rest(5);
+      rest(8);
 }
 END_OF_MAIN()

@@ -60,7 +60,7 @@ ZELK_FORWARDER(window)
 
 /* Milliseconds to rest between two passes: short enough that a key is
  * answered within a frame, long enough that a waiting window costs nothing. */
-static constexpr int pass_rest_ms = 5;
+static constexpr int pass_rest_ms = 8;
 
 /* Puts what the last pass drew on the screen now.  Under X11 the library
  * hands drawing to the X server only at its 10 ms input tick, so a redraw
