@@ -1,5 +1,7 @@
 #include "headless.h"
 #include "../theme/photon/davuriv.h"
+#include "setup.h"
+#include <cstring>
 #include <sched.h>
 #include <unistd.h>
 
@@ -79,6 +81,21 @@ void headless_start()
    ASSERT_EQ(install_keyboard(), 0);
    FakeMouse::install();
    started = true;
+}
+
+namespace {
+
+/* Copied before main, while no test has touched the rows yet. */
+struct PristineRows {
+   DIALOG rows[DIALOG_ROWS];
+   PristineRows() { memcpy(rows, the_dialog, sizeof rows); }
+} pristine_rows;
+
+} // namespace
+
+void restore_the_dialog()
+{
+   memcpy(the_dialog, pristine_rows.rows, sizeof the_dialog);
 }
 
 int untouched()

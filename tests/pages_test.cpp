@@ -6,7 +6,6 @@
 
 namespace {
 
-DIALOG pristine[DIALOG_ROWS];
 
 /* The settings window on a headless screen, rows as at start, the photon
  * theme installed and the text background the tool sets. */
@@ -15,12 +14,7 @@ protected:
    void SetUp() override
    {
       headless_screen(GetParam());
-      static bool copied = false;
-      if (!copied) {
-         memcpy(pristine, the_dialog, sizeof pristine);
-         copied = true;
-      }
-      memcpy(the_dialog, pristine, sizeof pristine);
+      restore_the_dialog();
       name_the_keys();
       set_text_background(makecol(216, 216, 216));
       zelk_init(davuriv_theme);

@@ -17,7 +17,6 @@ using namespace std::string_literals;
 
 namespace {
 
-DIALOG pristine[DIALOG_ROWS];
 
 std::string slurp(const std::string &file)
 {
@@ -51,12 +50,7 @@ protected:
    void SetUp() override
    {
       headless_start();
-      static bool copied = false;
-      if (!copied) {
-         memcpy(pristine, the_dialog, sizeof pristine);
-         copied = true;
-      }
-      memcpy(the_dialog, pristine, sizeof pristine);
+      restore_the_dialog();
       dir = fs::temp_directory_path() / ("setup-save-" + std::to_string(getpid()));
       fs::remove_all(dir);
       fs::create_directories(dir);
@@ -65,7 +59,7 @@ protected:
    void TearDown() override
    {
       set_config_data("", 0);
-      memcpy(the_dialog, pristine, sizeof pristine);
+      restore_the_dialog();
       fs::permissions(dir, fs::perms::owner_all);
       fs::remove_all(dir);
    }
@@ -96,7 +90,7 @@ protected:
     * would, compared with the choices. */
    void expect_choices_read_back()
    {
-      memcpy(the_dialog, pristine, sizeof pristine);
+      restore_the_dialog();
       memset(key_defs, 0, sizeof key_defs);
       set_config_file(file.c_str());
       load_cfg(the_dialog);

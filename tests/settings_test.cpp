@@ -10,20 +10,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-/* the_dialog as the program starts, so every case loads into fresh rows */
-DIALOG pristine[DIALOG_ROWS];
-
 class SettingsFile : public ::testing::Test {
 protected:
    void SetUp() override
    {
       headless_start();
-      static bool copied = false;
-      if (!copied) {
-         memcpy(pristine, the_dialog, sizeof pristine);
-         copied = true;
-      }
-      memcpy(the_dialog, pristine, sizeof pristine);
+      restore_the_dialog();   /* every case loads into fresh rows */
       dir = fs::temp_directory_path() / ("setup-cfg-" + std::to_string(getpid()));
       fs::create_directories(dir);
       file = (dir / "setup.cfg").string();
@@ -160,11 +152,11 @@ TEST_F(SettingsFile, FlagsFollowTheExactTextYes)
 TEST_F(SettingsFile, GammaSurvivesSaveAndLoadAtEveryPosition)
 {
    for (int pos = 0; pos <= 100; pos++) {
-      memcpy(the_dialog, pristine, sizeof pristine);
+      restore_the_dialog();
       set_config_file(file.c_str());
       the_dialog[ROW_GAMMA].d2 = pos;
       save();
-      memcpy(the_dialog, pristine, sizeof pristine);
+      restore_the_dialog();
       set_config_file(file.c_str());
       load_cfg(the_dialog);
       EXPECT_EQ(d2(ROW_GAMMA), pos);
