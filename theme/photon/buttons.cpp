@@ -2,6 +2,8 @@
  * stock d_button_proc's. */
 #include "photon.h"
 
+namespace photon {
+
 /* A sunken frame filled with the background grey.
  * Reads x, y, w, h. */
 int d_davuriv_box_proc(int msg, DIALOG *d, int)
@@ -73,3 +75,5 @@ int d_davuriv_push_proc(int msg, DIALOG *d, int c)
    }
    return ret;
 }
+
+} // namespace photon

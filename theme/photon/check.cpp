@@ -2,6 +2,8 @@
  * the stock button and radio button. */
 #include "photon.h"
 
+namespace photon {
+
 namespace {
 
 /* The label of a check box or radio button: left-aligned 20 pixels in,
@@ -81,3 +83,5 @@ int d_davuriv_icon_proc(int msg, DIALOG *d, int c)
 
    return d_davuriv_button_proc(msg, d, c);
 }
+
+} // namespace photon

@@ -4,6 +4,8 @@
 int davuriv_fg_color = 0;
 int davuriv_bg_color = 0;
 
+namespace photon {
+
 COLOR_RANGE button_gray_range, scrollbar_gray_range, menu_gray_range,
    slider_gray_range, window_blue_range;
 
@@ -42,7 +44,6 @@ static ZELK_THEME the_theme = {
    .window_proc = d_davuriv_window_proc,
 };
 
-ZELK_THEME *davuriv_theme = &the_theme;
 
 namespace {
 
@@ -178,3 +179,7 @@ void davuriv_shutdown(void)
    /* no stale pointers: a draw after shutdown skips the bitmaps */
    menu_arrow_bmp = radio_bmp = radio_sel_bmp = nullptr;
 }
+
+} // namespace photon
+
+ZELK_THEME *davuriv_theme = &photon::the_theme;

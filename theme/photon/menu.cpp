@@ -2,6 +2,8 @@
  * that davuriv_init installs. */
 #include "photon.h"
 
+namespace photon {
+
 /* Box of a menu: outline, bevel and inside (gradient for a bar). */
 void photon_do_draw_menu(int x, int y, int w, int h, int bar)
 {
@@ -106,3 +108,5 @@ int d_davuriv_menu_proc(int msg, DIALOG *d, int c)
 {
    return d_menu_proc(msg, d, c);
 }
+
+} // namespace photon

@@ -5,6 +5,11 @@
 
 #include "davuriv.h"
 
+/* Everything private to the theme lives in this namespace, so that names
+ * like black, white or normal don't clash with a program that links the
+ * library; the theme's own files see them unqualified. */
+namespace photon {
+
 /* The two end colours of a gradient, components 0..255 (not packed). */
 struct COLOR_RANGE {
    int r1, g1, b1;
@@ -77,5 +82,9 @@ struct TransparentTextMode {
    TransparentTextMode(const TransparentTextMode &) = delete;
    TransparentTextMode &operator=(const TransparentTextMode &) = delete;
 };
+
+} // namespace photon
+
+using namespace photon;
 
 #endif

@@ -3,6 +3,8 @@
  * None of them clips, hides the mouse or keeps state. */
 #include "photon.h"
 
+namespace photon {
+
 namespace {
 
 /* One component at step i of a gradient of span steps. */
@@ -138,3 +140,5 @@ void photon_slider_cursor(BITMAP *bmp, int x, int y, int w, int h, int vertical)
    hline(bmp, x + 1, y + h - 1, x + w - 1, slider_gray5);
    vline(bmp, x + w - 1, y + 1, y + h - 1, slider_gray5);
 }
+
+} // namespace photon

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdint>
 
+namespace photon {
+
 namespace {
 
 /* Offset of the handle from the start of the track, for the value d2 of
@@ -79,3 +81,5 @@ int d_davuriv_slider_proc(int msg, DIALOG *d, int c)
 
    return d_slider_proc(msg, d, c);
 }
+
+} // namespace photon

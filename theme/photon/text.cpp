@@ -3,6 +3,8 @@
 #include "photon.h"
 #include <allegro/internal/aintern.h>
 
+namespace photon {
+
 namespace {
 
 /* The list's dp: called with -1 it stores the item count, with an index
@@ -188,3 +190,5 @@ int d_davuriv_textbox_proc(int msg, DIALOG *d, int c)
    }
    return d_textbox_proc(msg, d, c);
 }
+
+} // namespace photon

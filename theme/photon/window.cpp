@@ -1,6 +1,8 @@
 /* The photon window frame: decoration under the rows drawn inside it. */
 #include "photon.h"
 
+namespace photon {
+
 /* Framed window with a blue title bar; nothing but drawing.
  * Reads x, y, w, h and dp (the title, or NULL). */
 int d_davuriv_window_proc(int msg, DIALOG *d, int)
@@ -51,3 +53,5 @@ int d_davuriv_window_proc(int msg, DIALOG *d, int)
    }
    return D_O_K;
 }
+
+} // namespace photon
