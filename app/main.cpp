@@ -4,6 +4,7 @@
 #include "datafile_check.h"
 #include "platform.h"
 #include "safe_save.h"
+#include "save_message.h"
 #include "../theme/zelk.h"
 #include "../theme/photon/davuriv.h"
 #include <cstdio>

@@ -20,10 +20,8 @@ void open_settings(const std::string &file);
  * was and reason says why.  Leaves an empty configuration selected. */
 bool save_settings(const std::string &file, DIALOG *d, std::string &reason);
 
-/* Tells the user in the window, over the dialog that has just ended (drawn
- * again first: its rows may have drawn on it as they ended), and on
- * stderr, that the file was not saved; waits until the message is
- * dismissed (Enter, or its button). */
-void tell_failed_save(DIALOG *ended, const std::string &file, const std::string &reason);
+/* The folder part of a file name: "." for a bare name, "/" for a file in
+ * the root. */
+std::string folder_of(const std::string &file);
 
 #endif
