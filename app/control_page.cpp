@@ -1,7 +1,7 @@
 /* Control page: keyboard or joystick, the joystick number, and the keys of
  * the six game actions, each assigned through a "Press any key" box. */
 #include "pages.h"
-#include "../theme/zelk.h"
+#include <zelk/zelk.h>
 #include <allegro/internal/aintern.h>
 #include <algorithm>
 #include <cstring>

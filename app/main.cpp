@@ -5,8 +5,8 @@
 #include "platform.h"
 #include "safe_save.h"
 #include "save_message.h"
-#include "../theme/zelk.h"
-#include "../theme/photon/davuriv.h"
+#include <zelk/zelk.h>
+#include <zelk/photon/davuriv.h>
 #include <cstdio>
 
 /* The tool can't run without a window: say why, and fail. */

@@ -1,7 +1,7 @@
 #include "safe_save.h"
 #include "settings_text.h"
 #include "setup.h"
-#include "../theme/zelk.h"
+#include <zelk/zelk.h>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>

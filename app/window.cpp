@@ -2,7 +2,7 @@
  * the window itself. */
 #include "setup.h"
 #include "platform.h"
-#include "../theme/zelk.h"
+#include <zelk/zelk.h>
 
 std::string path;
 DATAFILE *datas = nullptr;

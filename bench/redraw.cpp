@@ -7,8 +7,8 @@
 #include "bench.h"
 #include "setup.h"
 #include "x_session.h"
-#include "zelk.h"
-#include "photon/davuriv.h"
+#include <zelk/zelk.h>
+#include <zelk/photon/davuriv.h>
 #include "photon/samples.h"
 #include <benchmark/benchmark.h>
 #include <cerrno>

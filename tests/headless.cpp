@@ -1,5 +1,5 @@
 #include "headless.h"
-#include "../theme/photon/davuriv.h"
+#include <zelk/photon/davuriv.h>
 #include "setup.h"
 #include <cstring>
 #include <sched.h>

@@ -1,6 +1,6 @@
 #include "headless.h"
 #include "setup.h"
-#include "../theme/photon/davuriv.h"
+#include <zelk/photon/davuriv.h>
 #include <cstring>
 #include <string>
 

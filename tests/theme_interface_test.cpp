@@ -1,6 +1,6 @@
 #include "headless.h"
-#include "../theme/zelk.h"
-#include "../theme/photon/davuriv.h"
+#include <zelk/zelk.h>
+#include <zelk/photon/davuriv.h>
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "zelk.h"
+#include <zelk/zelk.h>
 #include <allegro/internal/aintern.h>
 #ifdef ALLEGRO_WITH_XWINDOWS
 #include <allegro/platform/aintunix.h>

@@ -1,7 +1,7 @@
 #include "fuzz_support.h"
 #include "setup.h"
-#include "../../theme/photon/davuriv.h"
-#include "../../theme/zelk.h"
+#include <zelk/photon/davuriv.h>
+#include <zelk/zelk.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>

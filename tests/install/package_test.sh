@@ -43,13 +43,18 @@ want=$(printf '%s\n' \
   "-rw-r--r-- root/root ./usr/$libdir/libzelk.a" \
   "-rw-r--r-- root/root ./usr/$libdir/pkgconfig/zelk.pc" \
   "-rw-r--r-- root/root ./usr/$includedir/zelk/zelk.h" \
-  "-rw-r--r-- root/root ./usr/$includedir/zelk/photon/davuriv.h" | sort -k3)
+  "-rw-r--r-- root/root ./usr/$includedir/zelk/photon/davuriv.h" \
+  "-rw-r--r-- root/root ./usr/$libdir/cmake/zelk/zelkConfig.cmake" \
+  "-rw-r--r-- root/root ./usr/$libdir/cmake/zelk/zelkConfigVersion.cmake" \
+  "-rw-r--r-- root/root ./usr/$libdir/cmake/zelk/zelkTargets.cmake" \
+  "-rw-r--r-- root/root ./usr/$libdir/cmake/zelk/zelkTargets-relwithdebinfo.cmake" | sort -k3)
 got=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $1, $2, $6 }' | sort -k3)
 [ "$got" = "$want" ] || fail "package files differ:
 $(diff <(echo "$want") <(echo "$got") || true)"
 
 dpkg-deb -x "$deb" "$tmp/root"
-grep -qx 'prefix=/usr' "$tmp/root/usr/$libdir/pkgconfig/zelk.pc" || fail "the packaged zelk.pc does not name /usr"
+PKG_CONFIG_PATH=$tmp/root/usr/$libdir/pkgconfig pkg-config --variable=prefix zelk >"$tmp/pc-prefix"
+[ "$(realpath "$(cat "$tmp/pc-prefix")")" = "$tmp/root/usr" ] || fail "the packaged zelk.pc does not find its prefix"
 file -b "$tmp/root/usr/$gamedir/setup" | grep -q 'stripped' && ! file -b "$tmp/root/usr/$gamedir/setup" | grep -q 'not stripped' \
   || fail "the packaged tool is not stripped"
 

@@ -3,7 +3,7 @@
 #include <allegro.h>
 #include <cstdio>
 #include <cstdlib>
-#include "davuriv.h"
+#include <zelk/photon/davuriv.h>
 #include "samples.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #ifndef PHOTON_H
 #define PHOTON_H
 
-#include "davuriv.h"
+#include <zelk/photon/davuriv.h>
 
 /* Everything private to the theme lives in this namespace, so that names
  * like black, white or normal don't clash with a program that links the

@@ -7,7 +7,7 @@
 #ifndef DAVURIV_H
 #define DAVURIV_H
 
-#include "../zelk.h"
+#include <zelk/zelk.h>
 
 #ifdef __cplusplus
 extern "C" {
