@@ -1,7 +1,7 @@
 #include "save_message.h"
 #include "safe_save.h"
 #include "settings_text.h"
-#include "../theme/zelk.h"
+#include <zelk/zelk.h>
 #include <cstdio>
 
 namespace {
