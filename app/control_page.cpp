@@ -2,7 +2,6 @@
  * the six game actions, each assigned through a "Press any key" box. */
 #include "pages.h"
 #include <zelk/zelk.h>
-#include <allegro/internal/aintern.h>
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -81,7 +80,8 @@ bool name_already_shown(int action, const char *text, int x, int y, int bg)
       n.font = font;
    }
 
-   int bytes = w * BYTES_PER_PIXEL(depth), offset = x * BYTES_PER_PIXEL(depth);
+   int pixel_bytes = (depth + 7) / 8;
+   int bytes = w * pixel_bytes, offset = x * pixel_bytes;
    bool same = true;
    for (int j = 0; j < h && same; j++) {
       auto line = reinterpret_cast<const unsigned char *>(bmp_read_line(screen, y + j));

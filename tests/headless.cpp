@@ -124,6 +124,8 @@ DialogRun::DialogRun(DIALOG *d, int focus) : player(init_dialog(d, focus))
    /* init_dialog clips the screen to the graphics mode's size, which is
     * nothing without a graphics driver */
    set_clip_rect(screen, 0, 0, screen->w - 1, screen->h - 1);
+   BITMAP *gui_bmp = gui_get_screen();
+   set_clip_rect(gui_bmp, 0, 0, gui_bmp->w - 1, gui_bmp->h - 1);
 }
 
 DialogRun::~DialogRun()

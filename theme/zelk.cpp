@@ -1,8 +1,5 @@
 #include <zelk/zelk.h>
-#include <allegro/internal/aintern.h>
-#ifdef ALLEGRO_WITH_XWINDOWS
-#include <allegro/platform/aintunix.h>
-#endif
+#include "platform.h"
 
 int zelk_fg_color = 0;
 int zelk_bg_color = 0;
@@ -62,18 +59,6 @@ ZELK_FORWARDER(window)
  * answered within a frame, long enough that a waiting window costs nothing. */
 static constexpr int pass_rest_ms = 8;
 
-/* Puts what the last pass drew on the screen now.  Under X11 the library
- * hands drawing to the X server only at its 10 ms input tick, so a redraw
- * showed up to 10 ms after it was done; this is that tick's work, done at
- * once on this thread. */
-static void show_drawing_now(void)
-{
-#ifdef ALLEGRO_WITH_XWINDOWS
-   if (system_driver && system_driver->id == SYSTEM_XWINDOWS && gfx_driver)
-      _xwin_handle_input();
-#endif
-}
-
 /* Input the dialog engine will answer in its next pass. */
 static bool input_waiting(int &mouse_b)
 {
@@ -86,12 +71,11 @@ static bool input_waiting(int &mouse_b)
 int zelk_do_dialog(DIALOG *dialog, int focus_obj)
 {
    /* Same mouse handling as the library's do_dialog. */
-   BITMAP *mouse_screen = _mouse_screen;
+   zelk::mouse_place mouse_place = zelk::platform_mouse_place();
    BITMAP *gui_bmp = gui_get_screen();
-   int screen_count = _gfx_mode_set_count;
    bool soft_cursor = !(gfx_capabilities & GFX_HW_CURSOR);
 
-   if (!is_same_bitmap(_mouse_screen, gui_bmp) && soft_cursor)
+   if (!is_same_bitmap(mouse_place.bmp, gui_bmp) && soft_cursor)
       show_mouse(gui_bmp);
 
    DIALOG_PLAYER *player = init_dialog(dialog, focus_obj);
@@ -106,13 +90,13 @@ int zelk_do_dialog(DIALOG *dialog, int focus_obj)
    bool show = true;
    while (update_dialog(player)) {
       if (show)
-         show_drawing_now();
+         zelk::platform_show_drawing();
       rest(pass_rest_ms);
       show = input_waiting(mouse_b);
    }
 
-   if (_gfx_mode_set_count == screen_count && soft_cursor)
-      show_mouse(mouse_screen);
+   if (soft_cursor)
+      zelk::platform_restore_mouse(mouse_place);
 
    return shutdown_dialog(player);
 }

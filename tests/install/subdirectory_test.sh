@@ -2,7 +2,8 @@
 # Another project adds this source tree with add_subdirectory and links
 # zelk::zelk: it configures with Allegro alone (GoogleTest, Google Benchmark
 # and X11 are made unfindable, and none of the tool's programs or tests
-# become targets), and consumer.c built that way runs.
+# become targets), and consumer.c built that way runs.  The library is built
+# with its plain platform layer here, without Allegro's internals.
 # usage: subdirectory_test.sh SOURCE_DIR C_COMPILER
 set -euo pipefail
 src=$1 cc=$2
@@ -12,7 +13,7 @@ trap 'rm -rf "$tmp"' EXIT
 
 cmake -S "$here/consumer" -B "$tmp/b" -DZELK_SOURCE_DIR="$src" -DCMAKE_C_COMPILER="$cc" \
   -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON \
-  -DCMAKE_DISABLE_FIND_PACKAGE_X11=ON >"$tmp/configure.log" 2>&1 || {
+  -DCMAKE_DISABLE_FIND_PACKAGE_X11=ON -DZELK_ALLEGRO_INTERNALS=OFF >"$tmp/configure.log" 2>&1 || {
   cat "$tmp/configure.log" >&2
   echo "FAIL: the project does not configure as a subdirectory with Allegro alone" >&2
   exit 1

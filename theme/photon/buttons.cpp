@@ -8,9 +8,10 @@ namespace photon {
  * Reads x, y, w, h. */
 int d_davuriv_box_proc(int msg, DIALOG *d, int)
 {
+   BITMAP *gui_bmp = gui_get_screen();
    /* a box has no behaviour: it never takes focus, keys or clicks */
    if (msg == MSG_DRAW)
-      photon_box(screen, d->x, d->y, d->w, d->h, normal);
+      photon_box(gui_bmp, d->x, d->y, d->w, d->h, normal);
    return D_O_K;
 }
 
@@ -25,6 +26,7 @@ int d_davuriv_shadow_box_proc(int msg, DIALOG *d, int c)
  * Reads x, y, w, h, flags (D_SELECTED pressed; the rest go to the label), dp (label or NULL). */
 int d_davuriv_button_proc(int msg, DIALOG *d, int c)
 {
+   BITMAP *gui_bmp = gui_get_screen();
    if (msg == MSG_DRAW) {
       bool pressed = d->flags & D_SELECTED;
       int light = pressed ? button_border_gray : white;
@@ -32,17 +34,17 @@ int d_davuriv_button_proc(int msg, DIALOG *d, int c)
       int shift = pressed ? 1 : 0;
       int x2 = d->x + d->w - 3, y2 = d->y + d->h - 3;
 
-      photon_container(screen, d->x, d->y, d->w, d->h);
+      photon_container(gui_bmp, d->x, d->y, d->w, d->h);
       /* dark lines last, so they own the two corners the bevel shares */
-      hline(screen, d->x + 2, d->y + 2, x2, light);
-      vline(screen, d->x + 2, d->y + 2, y2, light);
-      hline(screen, d->x + 2, y2, x2, dark);
-      vline(screen, x2, d->y + 2, y2, dark);
-      rectgouraud(screen, d->x + 3, d->y + 3, d->x + d->w - 4, d->y + d->h - 4,
+      hline(gui_bmp, d->x + 2, d->y + 2, x2, light);
+      vline(gui_bmp, d->x + 2, d->y + 2, y2, light);
+      hline(gui_bmp, d->x + 2, y2, x2, dark);
+      vline(gui_bmp, x2, d->y + 2, y2, dark);
+      rectgouraud(gui_bmp, d->x + 3, d->y + 3, d->x + d->w - 4, d->y + d->h - 4,
                   &button_gray_range, 0);
 
       if (d->dp)
-         photon_textout(screen, static_cast<const char *>(d->dp), d->x + d->w / 2 + shift,
+         photon_textout(gui_bmp, static_cast<const char *>(d->dp), d->x + d->w / 2 + shift,
                         d->y + d->h / 2 - text_height(font) / 2 + shift, d->flags, TRUE);
       return D_O_K;
    }

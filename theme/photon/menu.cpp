@@ -7,15 +7,16 @@ namespace photon {
 /* Box of a menu: outline, bevel and inside (gradient for a bar). */
 void photon_do_draw_menu(int x, int y, int w, int h, int bar)
 {
-   rect(screen, x, y, x + w - 1, y + h - 1, container_black);
-   hline(screen, x + 1, y + 1, x + w - 2, white);
-   vline(screen, x + 1, y + 1, y + h - 2, white);
-   hline(screen, x + 1, y + h - 2, x + w - 2, check_gray1);
-   vline(screen, x + w - 2, y + 1, y + h - 2, check_gray1);
+   BITMAP *gui_bmp = gui_get_screen();
+   rect(gui_bmp, x, y, x + w - 1, y + h - 1, container_black);
+   hline(gui_bmp, x + 1, y + 1, x + w - 2, white);
+   vline(gui_bmp, x + 1, y + 1, y + h - 2, white);
+   hline(gui_bmp, x + 1, y + h - 2, x + w - 2, check_gray1);
+   vline(gui_bmp, x + w - 2, y + 1, y + h - 2, check_gray1);
    if (bar)
-      rectgouraud(screen, x + 2, y + 2, x + w - 3, y + h - 3, &menu_gray_range, 0);
+      rectgouraud(gui_bmp, x + 2, y + 2, x + w - 3, y + h - 3, &menu_gray_range, 0);
    else
-      rectfill(screen, x + 2, y + 2, x + w - 3, y + h - 3, menu_gray_to);
+      rectfill(gui_bmp, x + 2, y + 2, x + w - 3, y + h - 3, menu_gray_to);
 }
 
 /* The library announces a whole menu before its items.  Whether it is a
@@ -33,6 +34,7 @@ void photon_draw_menu(int x, int y, int w, int h)
  * Reads the MENU's text, child and flags. */
 void photon_draw_menu_item(MENU *m, int x, int y, int w, int h, int bar, int sel)
 {
+   BITMAP *gui_bmp = gui_get_screen();
    int fh = text_height(font);
 
    /* once per announced menu: single-item redraws must not paint over
@@ -44,27 +46,27 @@ void photon_draw_menu_item(MENU *m, int x, int y, int w, int h, int bar, int sel
 
    if (!ugetc(m->text)) {
       /* separator */
-      hline(screen, x, y + fh / 2 - 1, x + w - 1, check_gray1);
-      hline(screen, x, y + fh / 2, x + w - 1, container_black);
-      hline(screen, x, y + fh / 2 + 1, x + w - 1, white);
+      hline(gui_bmp, x, y + fh / 2 - 1, x + w - 1, check_gray1);
+      hline(gui_bmp, x, y + fh / 2, x + w - 1, container_black);
+      hline(gui_bmp, x, y + fh / 2 + 1, x + w - 1, white);
    }
    else {
       if (bar && sel) {
-         rect(screen, x + 6, y, x + w - 4, y + h, container_black);
-         hline(screen, x + 7, y + 1, x + w - 5, white);
-         vline(screen, x + 7, y + 1, y + h - 2, white);
-         hline(screen, x + 7, y + h - 1, x + w - 5, check_gray1);
-         vline(screen, x + w - 5, y, y + h - 1, check_gray1);
-         rectgouraud(screen, x + 8, y + 2, x + w - 6, y + h - 2, &scrollbar_gray_range, 0);
+         rect(gui_bmp, x + 6, y, x + w - 4, y + h, container_black);
+         hline(gui_bmp, x + 7, y + 1, x + w - 5, white);
+         vline(gui_bmp, x + 7, y + 1, y + h - 2, white);
+         hline(gui_bmp, x + 7, y + h - 1, x + w - 5, check_gray1);
+         vline(gui_bmp, x + w - 5, y, y + h - 1, check_gray1);
+         rectgouraud(gui_bmp, x + 8, y + 2, x + w - 6, y + h - 2, &scrollbar_gray_range, 0);
       }
       else if (bar) {
-         hline(screen, x + 6, y, x + w - 4, white);
-         hline(screen, x + 6, y + h - 1, x + w - 4, check_gray1);
-         rectgouraud(screen, x + 6, y + 1, x + w - 4, y + h - 2, &menu_gray_range, 0);
+         hline(gui_bmp, x + 6, y, x + w - 4, white);
+         hline(gui_bmp, x + 6, y + h - 1, x + w - 4, check_gray1);
+         rectgouraud(gui_bmp, x + 6, y + 1, x + w - 4, y + h - 2, &menu_gray_range, 0);
       }
       else if (!(m->flags & D_DISABLED)) {
          /* a disabled item lets the box show through */
-         rectfill(screen, x + 3, y + 1, x + w - 5, y + h - 4, sel ? highlight : menu_gray_from);
+         rectfill(gui_bmp, x + 3, y + 1, x + w - 5, y + h - 4, sel ? highlight : menu_gray_from);
       }
 
       /* left part: up to the first tab, cut to fit the buffer whole
@@ -85,20 +87,20 @@ void photon_draw_menu_item(MENU *m, int x, int y, int w, int h, int bar, int sel
          p += uwidth(p);
 
       TransparentTextMode transparent;
-      photon_textout(screen, left, bar ? x + 9 : x + 4, y + 1, m->flags, 0);
+      photon_textout(gui_bmp, left, bar ? x + 9 : x + 4, y + 1, m->flags, 0);
       if (ch == '\t') {
          const char *right = p + uwidth(p);
-         photon_textout(screen, right, x + w - gui_strlen(right) - 15, y + 1, m->flags, 0);
+         photon_textout(gui_bmp, right, x + w - gui_strlen(right) - 15, y + 1, m->flags, 0);
       }
 
       if (m->child && !bar && menu_arrow_bmp)
-         draw_sprite(screen, menu_arrow_bmp, x + w - 12, y + (h - menu_arrow_bmp->h - 1) / 2);
+         draw_sprite(gui_bmp, menu_arrow_bmp, x + w - 12, y + (h - menu_arrow_bmp->h - 1) / 2);
    }
 
    /* check mark, on any kind of item */
    if (m->flags & D_SELECTED) {
-      line(screen, x + w - 10, y + fh / 2, x + w - 8, y + fh, checked_gray);
-      line(screen, x + w - 8, y + fh, x + w - 5, y + 1, checked_gray);
+      line(gui_bmp, x + w - 10, y + fh / 2, x + w - 8, y + fh, checked_gray);
+      line(gui_bmp, x + w - 8, y + fh, x + w - 5, y + 1, checked_gray);
    }
 }
 

@@ -29,6 +29,7 @@ int handle_pos(int len, int d1, int d2)
  * Reads x, y, w, h, d1 (largest value), d2 (value); dp2/dp3 are the stock procedure's. */
 int d_davuriv_slider_proc(int msg, DIALOG *d, int c)
 {
+   BITMAP *gui_bmp = gui_get_screen();
    if (msg == MSG_DRAW) {
       int x = d->x, y = d->y, w = d->w, h = d->h;
       bool vertical = h >= w;
@@ -37,7 +38,7 @@ int d_davuriv_slider_proc(int msg, DIALOG *d, int c)
       /* track lines from the outer edge inward, then the light one */
       const int track[] = { check_gray2, slider_gray2, slider_gray1, container_black, slider_white1 };
 
-      rectfill(screen, x, y, x + w - 1, y + h - 1, normal);
+      rectfill(gui_bmp, x, y, x + w - 1, y + h - 1, normal);
 
       /* ticks every s pixels, plus one at the far end; a track too short
        * for one spacing (q = 0) gets none */
@@ -46,30 +47,30 @@ int d_davuriv_slider_proc(int msg, DIALOG *d, int c)
 
       if (vertical) {
          for (int i = 0; i < 5; i++)
-            vline(screen, cx - 3 + i, y + 1, y + h - 2, track[i]);
-         hline(screen, cx - 1, y, cx, slider_gray2);
-         hline(screen, cx - 1, y + h - 1, cx, slider_gray2);
+            vline(gui_bmp, cx - 3 + i, y + 1, y + h - 2, track[i]);
+         hline(gui_bmp, cx - 1, y, cx, slider_gray2);
+         hline(gui_bmp, cx - 1, y + h - 1, cx, slider_gray2);
          if (q > 0) {
             for (int k = 0; k < q; k++)
-               photon_slider_mark(screen, x + w - 3, y + 1 + k * s);
-            photon_slider_mark(screen, x + w - 3, y + h - 2);
+               photon_slider_mark(gui_bmp, x + w - 3, y + 1 + k * s);
+            photon_slider_mark(gui_bmp, x + w - 3, y + h - 2);
          }
          /* value 0 at the bottom; no handle without a range */
          if (d->d1)
-            photon_slider_cursor(screen, x, y + h - handle_pos(len, d->d1, d->d2) - 13, w, 13, TRUE);
+            photon_slider_cursor(gui_bmp, x, y + h - handle_pos(len, d->d1, d->d2) - 13, w, 13, TRUE);
       }
       else {
          for (int i = 0; i < 5; i++)
-            hline(screen, x + 1, cy - 3 + i, x + w - 2, track[i]);
-         vline(screen, x, cy - 1, cy, slider_gray2);
-         vline(screen, x + w - 1, cy - 1, cy, slider_gray2);
+            hline(gui_bmp, x + 1, cy - 3 + i, x + w - 2, track[i]);
+         vline(gui_bmp, x, cy - 1, cy, slider_gray2);
+         vline(gui_bmp, x + w - 1, cy - 1, cy, slider_gray2);
          if (q > 0) {
             for (int k = 0; k < q; k++)
-               photon_slider_mark(screen, x + 1 + k * s, y + h - 3);
-            photon_slider_mark(screen, x + w - 2, y + h - 3);
+               photon_slider_mark(gui_bmp, x + 1 + k * s, y + h - 3);
+            photon_slider_mark(gui_bmp, x + w - 2, y + h - 3);
          }
          if (d->d1)
-            photon_slider_cursor(screen, x + handle_pos(len, d->d1, d->d2), y, 13, h, 0);
+            photon_slider_cursor(gui_bmp, x + handle_pos(len, d->d1, d->d2), y, 13, h, 0);
       }
       return D_O_K;
    }

@@ -24,26 +24,28 @@ int one_char(char *buf, int c)
  * listsize entries don't fit in height.  Reads x, y, w, h. */
 void photon_draw_scrollable_frame(DIALOG *d, int listsize, int offset, int height)
 {
+   BITMAP *gui_bmp = gui_get_screen();
    int x = d->x, y = d->y, w = d->w, h = d->h;
 
-   photon_container(screen, x, y, w, h);
+   photon_container(gui_bmp, x, y, w, h);
    /* listsize 0 with a negative height (a row shorter than its frame)
     * would divide by zero below */
    if (listsize <= height || listsize <= 0)
       return;
 
-   rect(screen, x + w - 13, y + 1, x + w - 2, y + h - 2, container_black);
-   rectfill(screen, x + w - 12, y + 2, x + w - 3, y + h - 3, scrollbar_gray1);
+   rect(gui_bmp, x + w - 13, y + 1, x + w - 2, y + h - 2, container_black);
+   rectfill(gui_bmp, x + w - 12, y + 2, x + w - 3, y + h - 3, scrollbar_gray1);
 
    int pos = offset > 0 ? (offset * (h - 4) + listsize / 2) / listsize : 0;
    int len = (height * (h - 4) + listsize / 2) / listsize;
-   photon_scrollbar(screen, x + w - 12, y + 2, 10, h - 4, TRUE, pos, len);
+   photon_scrollbar(gui_bmp, x + w - 12, y + 2, 10, h - 4, TRUE, pos, len);
 }
 
 /* Single-line edit field.
  * Reads dp (text), d2 (cursor, clamped here), flags, x, y, w. */
 int d_davuriv_edit_proc(int msg, DIALOG *d, int c)
 {
+   BITMAP *gui_bmp = gui_get_screen();
    if (msg == MSG_DRAW) {
       const char *s = static_cast<const char *>(d->dp);
       int l = ustrlen(s);
@@ -77,24 +79,24 @@ int d_davuriv_edit_proc(int msg, DIALOG *d, int c)
          last = d->d2;
       }
 
-      photon_box(screen, x, y, w, fh + 8, edit_white);
-      hline(screen, x + 2, y + 2, x + w - 3, edit_gray);
-      vline(screen, x + 2, y + 2, y + fh + 5, edit_gray);
+      photon_box(gui_bmp, x, y, w, fh + 8, edit_white);
+      hline(gui_bmp, x + 2, y + 2, x + w - 3, edit_gray);
+      vline(gui_bmp, x + 2, y + 2, y + fh + 5, edit_gray);
 
       int xo = 4;
       for (int p = first; p <= last; p++) {
          int ch = ugetat(s, p);
          int wp = one_char(buf, ch ? ch : ' ');
-         textout_ex(screen, font, buf, x + xo, y + 4, fg, edit_white);
+         textout_ex(gui_bmp, font, buf, x + xo, y + 4, fg, edit_white);
          if (p == d->d2 && (d->flags & D_GOTFOCUS))
-            vline(screen, x + xo - 1, y + 3, y + fh + 5, black);
+            vline(gui_bmp, x + xo - 1, y + 3, y + fh + 5, black);
          xo += wp;
          if (xo + wp > w - 4)
             break;
       }
 
       if (d->flags & D_GOTFOCUS)
-         hline(screen, x + 4, y + fh + 4, x + w - 5, highlight);
+         hline(gui_bmp, x + 4, y + fh + 4, x + w - 5, highlight);
       return D_O_K;
    }
    return d_edit_proc(msg, d, c);
@@ -105,6 +107,7 @@ int d_davuriv_edit_proc(int msg, DIALOG *d, int c)
  * x, y, w, h. */
 int d_davuriv_list_proc(int msg, DIALOG *d, int c)
 {
+   BITMAP *gui_bmp = gui_get_screen();
    if (msg == MSG_DRAW) {
       list_getter get = reinterpret_cast<list_getter>(d->dp);
       const char *sel = static_cast<const char *>(d->dp2);
@@ -123,7 +126,7 @@ int d_davuriv_list_proc(int msg, DIALOG *d, int c)
          int idx = d->d2 + i;
          int ry = y + 2 + i * fh;
          if (idx >= n) {
-            rectfill(screen, x + 2, ry, xr, ry + fh - 1, list_white);
+            rectfill(gui_bmp, x + 2, ry, xr, ry + fh - 1, list_white);
             continue;
          }
          bool selected = idx == d->d1 || (sel && sel[idx]);
@@ -132,17 +135,17 @@ int d_davuriv_list_proc(int msg, DIALOG *d, int c)
 
          const char *text = get(idx, nullptr);
          ustrzcpy(s, sizeof(s), text ? text : "");
-         rectfill(screen, x + 2, ry, x + 9, ry + fh - 1, bg);
+         rectfill(gui_bmp, x + 2, ry, x + 9, ry + fh - 1, bg);
          for (int len = ustrlen(s); text_length(font, s) >= room; )
             usetat(s, --len, 0);
-         textout_ex(screen, font, s, x + 10, ry, fg, bg);
+         textout_ex(gui_bmp, font, s, x + 10, ry, fg, bg);
          int tx = x + 10 + text_length(font, s);
          if (tx <= xr)
-            rectfill(screen, tx, ry, xr, ry + fh - 1, bg);
+            rectfill(gui_bmp, tx, ry, xr, ry + fh - 1, bg);
       }
 
       if (y + 2 + height * fh <= y + h - 3)
-         rectfill(screen, x + 2, y + 2 + height * fh, xr, y + h - 3, list_white);
+         rectfill(gui_bmp, x + 2, y + 2 + height * fh, xr, y + h - 3, list_white);
 
       photon_draw_scrollable_frame(d, n, d->d2, height);
       return D_O_K;

@@ -1,0 +1,29 @@
+/* What the theme library needs from Allegro beyond its public interface,
+ * in one place.  Built with ZELK_ALLEGRO_INTERNALS (the default), it reads
+ * Allegro's internal state as Allegro's own do_dialog does; without it, a
+ * plain fallback that uses the public interface only. */
+#ifndef ZELK_PLATFORM_H
+#define ZELK_PLATFORM_H
+
+#include <allegro.h>
+
+namespace zelk {
+
+/* Where the mouse pointer is drawn before a dialog moves it to the GUI's
+ * bitmap, and the graphics mode it was drawn in. */
+struct mouse_place {
+   BITMAP *bmp;
+   int mode;
+};
+mouse_place platform_mouse_place();
+/* Puts the pointer back where it was, unless the graphics mode changed
+ * meanwhile (the bitmap is gone then). */
+void platform_restore_mouse(const mouse_place &place);
+
+/* Hands what was drawn to the display now rather than at the system's next
+ * input tick.  Does nothing where drawing shows at once. */
+void platform_show_drawing();
+
+} // namespace zelk
+
+#endif
