@@ -11,7 +11,7 @@ packages=(
   xvfb x11-apps imagemagick
   clang libclang-rt-14-dev
   valgrind
-  dpkg-dev file
+  dpkg-dev file lintian
 )
 
 missing=()

@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
-# cmake --install into a fresh prefix: the tool and setup.dat side by side,
-# the theme library with its public headers, zelk.pc and its CMake package,
-# and nothing else; then a C program built with only
+# cmake --install into a fresh prefix: the theme library with its public
+# headers, zelk.pc, its CMake package and the licence, and nothing else; the
+# tool's component into a game's folder: the tool, setup.dat, README and
+# licence side by side.  Then a C program built with only
 # `pkg-config --cflags --libs zelk`, and the same program built by CMake
 # through find_package(zelk CONFIG), run.  The prefix is moved before either
 # is built: both files find the library from their own place.
-# usage: install_test.sh BUILD_DIR C_COMPILER GAME_DIR LIB_DIR INCLUDE_DIR
+# usage: install_test.sh BUILD_DIR C_COMPILER LIB_DIR INCLUDE_DIR DATA_DIR
 set -euo pipefail
-build=$1 cc=$2 gamedir=$3 libdir=$4 includedir=$5
-config=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt" | tr '[:upper:]' '[:lower:]')
+build=$1 cc=$2 libdir=$3 includedir=$4 datadir=$5
 here=$(cd "$(dirname "$0")" && pwd)
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -19,16 +19,21 @@ fail() { echo "FAIL: $*" >&2; fails=$((fails + 1)); }
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 want=$(printf '%s\n' \
-  "$gamedir/setup" "$gamedir/setup.dat" \
-  "$libdir/libzelk.a" "$libdir/pkgconfig/zelk.pc" \
+  "$libdir/libzelk.a" "$datadir/doc/zelk/LICENSE" "$libdir/pkgconfig/zelk.pc" \
   "$includedir/zelk/zelk.h" "$includedir/zelk/photon/davuriv.h" \
   "$libdir/cmake/zelk/zelkConfig.cmake" "$libdir/cmake/zelk/zelkConfigVersion.cmake" \
-  "$libdir/cmake/zelk/zelkTargets.cmake" "$libdir/cmake/zelk/zelkTargets-$config.cmake" | sort)
-got=$(cd "$prefix" && find . -type f -printf '%P\n' | sort)
+  "$libdir/cmake/zelk/zelkTargets.cmake" | sort)
+# (zelkTargets-<build type>.cmake aside)
+got=$(cd "$prefix" && find . -type f -printf '%P\n' | grep -v '/zelkTargets-[a-z]*\.cmake$' | sort)
 [ "$got" = "$want" ] || fail "installed files differ from the layout:
 $(diff <(echo "$want") <(echo "$got") || true)"
-[ -x "$prefix/$gamedir/setup" ] || fail "the installed tool is not executable"
-cmp -s "$build/setup.dat" "$prefix/$gamedir/setup.dat" || fail "setup.dat is not the built one"
+
+game=$tmp/game
+cmake --install "$build" --component tool --prefix "$game" >/dev/null
+got=$(cd "$game" && find . -mindepth 1 -printf '%P\n' | sort)
+[ "$got" = "$(printf '%s\n' LICENSE README.md setup setup.dat)" ] || fail "the tool's folder holds: $got"
+[ -x "$game/setup" ] || fail "the installed tool is not executable"
+cmp -s "$build/setup.dat" "$game/setup.dat" || fail "setup.dat is not the built one"
 
 mv "$prefix" "$tmp/moved"
 prefix=$tmp/moved

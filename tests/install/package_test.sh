@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# The Debian package that CPack makes: its name, architecture and version,
-# dependencies found by dpkg-shlibdeps, its files, their modes, and a zelk.pc
-# that names /usr.
-# usage: package_test.sh BUILD_DIR GAME_DIR LIB_DIR INCLUDE_DIR VERSION
+# The packages that CPack makes: for players, setup-<version>-linux-<cpu>.tar.gz,
+# one folder with the stripped tool, setup.dat, README and licence that needs
+# no more than Allegro's runtime; for programmers, libzelk-dev, whose fields,
+# files and zelk.pc are checked and on which lintian reports nothing.
+# usage: package_test.sh BUILD_DIR LIB_DIR INCLUDE_DIR VERSION
 set -euo pipefail
-build=$1 gamedir=$2 libdir=$3 includedir=$4 version=$5
+build=$1 libdir=$2 includedir=$3 version=$4
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fails=0
@@ -14,49 +15,66 @@ cpack --config "$build/CPackConfig.cmake" -B "$tmp" >"$tmp/cpack.log" 2>&1 || {
   cat "$tmp/cpack.log" >&2
   exit 1
 }
-debs=("$tmp"/*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || { echo "FAIL: not one package: ${debs[*]}" >&2; exit 1; }
-deb=${debs[0]}
+got=$(cd "$tmp" && ls -- *.tar.gz *.deb 2>/dev/null || true)
+folder=setup-$version-linux-$(uname -m)
 arch=$(dpkg --print-architecture)
-[ "$(basename "$deb")" = "setup_${version}_${arch}.deb" ] || fail "package file name: $(basename "$deb")"
+deb=libzelk-dev_${version}_$arch.deb
+[ "$got" = "$(printf '%s\n' "$deb" "$folder.tar.gz")" ] || { echo "FAIL: packages made: $got" >&2; exit 1; }
 
-dpkg-deb -f "$deb" Package Version Architecture Section Depends
-field() { dpkg-deb -f "$deb" "$1"; }
-[ "$(field Package)" = setup ] || fail "Package: $(field Package)"
+# the players' archive
+want=$(printf '%s\n' \
+  "-rw-r--r-- $folder/LICENSE" \
+  "-rw-r--r-- $folder/README.md" \
+  "-rwxr-xr-x $folder/setup" \
+  "-rw-r--r-- $folder/setup.dat")
+got=$(tar tzvf "$tmp/$folder.tar.gz" | awk '$1 !~ /^d/ { print $1, $6 }' | sort -k2)
+[ "$got" = "$want" ] || fail "the archive holds:
+$(diff <(echo "$want") <(echo "$got") || true)"
+mkdir "$tmp/unpacked"
+tar xzf "$tmp/$folder.tar.gz" -C "$tmp/unpacked"
+tool=$tmp/unpacked/$folder/setup
+file -b "$tool" | grep -q ', stripped' || fail "the archived tool is not stripped"
+cmp -s "$build/setup.dat" "$tmp/unpacked/$folder/setup.dat" || fail "the archived setup.dat is not the built one"
+# Allegro 4.4's runtime and what every system has, nothing else
+needed=$(objdump -p "$tool" | awk '$1 == "NEEDED" { print $2 }' | sort | tr '\n' ' ')
+[ "$needed" = "liballeg.so.4.4 libc.so.6 libgcc_s.so.1 libm.so.6 libstdc++.so.6 " ] ||
+  fail "the tool needs other libraries: $needed"
+
+# the programmers' package
+field() { dpkg-deb -f "$tmp/$deb" "$1"; }
+dpkg-deb -f "$tmp/$deb" Package Version Architecture Section Depends Maintainer
+[ "$(field Package)" = libzelk-dev ] || fail "Package: $(field Package)"
 [ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"
 [ "$(field Architecture)" = "$arch" ] || fail "Architecture: $(field Architecture)"
-[ "$(field Section)" = games ] || fail "Section: $(field Section)"
+[ "$(field Section)" = libdevel ] || fail "Section: $(field Section)"
+[ "$(field Depends)" = liballegro4-dev ] || fail "Depends: $(field Depends)"
+[[ "$(field Maintainer)" == *" <"*@*">" ]] || fail "Maintainer: $(field Maintainer)"
 
-# What the tool is linked against, each with the lowest version of it that
-# has the symbols used: dpkg-shlibdeps writes those, nobody types them.
-depends=$(field Depends)
-for lib in liballegro4.4 libc6 libstdc++6; do
-  [[ ", $depends" == *", $lib (>= "* ]] || fail "Depends lacks a versioned $lib: $depends"
-done
-# a sanitizer runtime or a development package has no place there
-grep -Eq 'libasan|libubsan|-dev( |,|$)' <<<"$depends" && fail "Depends names a build-only package: $depends"
-
-# files, with their modes and owners
 want=$(printf '%s\n' \
-  "-rwxr-xr-x root/root ./usr/$gamedir/setup" \
-  "-rw-r--r-- root/root ./usr/$gamedir/setup.dat" \
-  "-rw-r--r-- root/root ./usr/$libdir/libzelk.a" \
-  "-rw-r--r-- root/root ./usr/$libdir/pkgconfig/zelk.pc" \
-  "-rw-r--r-- root/root ./usr/$includedir/zelk/zelk.h" \
-  "-rw-r--r-- root/root ./usr/$includedir/zelk/photon/davuriv.h" \
-  "-rw-r--r-- root/root ./usr/$libdir/cmake/zelk/zelkConfig.cmake" \
-  "-rw-r--r-- root/root ./usr/$libdir/cmake/zelk/zelkConfigVersion.cmake" \
-  "-rw-r--r-- root/root ./usr/$libdir/cmake/zelk/zelkTargets.cmake" \
-  "-rw-r--r-- root/root ./usr/$libdir/cmake/zelk/zelkTargets-relwithdebinfo.cmake" | sort -k3)
-got=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $1, $2, $6 }' | sort -k3)
+  "./usr/$includedir/zelk/photon/davuriv.h" \
+  "./usr/$includedir/zelk/zelk.h" \
+  "./usr/$libdir/cmake/zelk/zelkConfig.cmake" \
+  "./usr/$libdir/cmake/zelk/zelkConfigVersion.cmake" \
+  "./usr/$libdir/cmake/zelk/zelkTargets.cmake" \
+  "./usr/$libdir/libzelk.a" \
+  "./usr/$libdir/pkgconfig/zelk.pc" \
+  "./usr/share/doc/libzelk-dev/changelog.gz" \
+  "./usr/share/doc/libzelk-dev/copyright" | sed 's/^/-rw-r--r-- root\/root /')
+got=$(dpkg-deb -c "$tmp/$deb" | awk '$1 !~ /^d/ { print $1, $2, $6 }' | grep -v 'zelkTargets-' | sort -k3)
 [ "$got" = "$want" ] || fail "package files differ:
 $(diff <(echo "$want") <(echo "$got") || true)"
-
-dpkg-deb -x "$deb" "$tmp/root"
+dpkg-deb -x "$tmp/$deb" "$tmp/root"
+grep -q '^License: Zlib$' "$tmp/root/usr/share/doc/libzelk-dev/copyright" || fail "the copyright file names no zlib licence"
 PKG_CONFIG_PATH=$tmp/root/usr/$libdir/pkgconfig pkg-config --variable=prefix zelk >"$tmp/pc-prefix"
 [ "$(realpath "$(cat "$tmp/pc-prefix")")" = "$tmp/root/usr" ] || fail "the packaged zelk.pc does not find its prefix"
-file -b "$tmp/root/usr/$gamedir/setup" | grep -q 'stripped' && ! file -b "$tmp/root/usr/$gamedir/setup" | grep -q 'not stripped' \
-  || fail "the packaged tool is not stripped"
+
+# lintian: no error and no warning (informational tags are fine)
+if lintian --fail-on error,warning "$tmp/$deb" >"$tmp/lintian.log" 2>&1; then
+  cat "$tmp/lintian.log"
+else
+  cat "$tmp/lintian.log" >&2
+  fail "lintian reports on $deb"
+fi
 
 [ "$fails" -eq 0 ] || exit 1
-echo "package $(basename "$deb"): ok"
+echo "packages $folder.tar.gz and $deb: ok"
