@@ -1,5 +1,6 @@
 #include "settings_text.h"
 #include <allegro.h>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -28,6 +29,51 @@ std::vector<Line> split_lines(const std::string &s)
       start = next;
    }
    return lines;
+}
+
+/* The end of the text of the line that starts at pos for Allegro's reader
+ * on raw bytes, with next set to the start of the next line; npos when the
+ * bytes end before a line break does. */
+size_t allegro_line_end(const std::string &s, size_t pos, size_t &next)
+{
+   while (pos < s.size()) {
+      unsigned char c = s[pos];
+      if (c == '\r' || c == '\n') {
+         next = pos + 1;
+         if (next < s.size() && (s[next] == '\r' || s[next] == '\n') && s[next] != (char)c)
+            next++;
+         return pos;
+      }
+      size_t width = 1;
+      while (width < 8 && (c & 0x80) && (c & (0x80 >> width)))
+         width++;
+      pos += width;
+   }
+   next = s.size();
+   return std::string::npos;
+}
+
+/* The lines of raw bytes as Allegro's reader splits them. */
+std::vector<Line> allegro_lines(const std::string &s)
+{
+   std::vector<Line> lines;
+   for (size_t pos = 0; pos < s.size();) {
+      size_t next;
+      size_t end = allegro_line_end(s, pos, next);
+      lines.push_back({ pos, end == std::string::npos ? s.size() : end, next });
+      pos = next;
+   }
+   return lines;
+}
+
+/* A line's text for Allegro's reader: line breaks it swallowed become '?'. */
+std::string safe_line(const std::string &s, const Line &line)
+{
+   std::string text = s.substr(line.start, line.end - line.start);
+   for (char &c : text)
+      if (c == '\r' || c == '\n')
+         c = '?';
+   return safe_for_allegro(text);
 }
 
 bool continuation(unsigned char c)
@@ -107,14 +153,15 @@ void append_safe_line(std::string &out, const std::string &s, const Line &line)
    out.append(s, line.end, line.next - line.end);
 }
 
-/* How Allegro's reader sees a line of safe text: the name runs from the
- * first non-blank character to a blank, '=' or '#'; the value follows the
- * blanks and '=' after the name. */
-struct Parsed {
-   std::string name;    /* empty for a comment or an empty line */
-   size_t name_end;     /* offset in the line just past the name */
-   bool value_follows;  /* a value that doesn't start with '#' */
-   bool value_empty;
+/* A line as Allegro's reader keeps it: a name (a key, or a section
+ * header in brackets), and whether its data (the value, or the whole line
+ * when it has no name) is empty. */
+struct Entry {
+   std::string name;
+   bool has_data;
+   long line;           /* the file's line, or -1 for one added */
+   std::string value;   /* what is written for a line added or set */
+   bool set;
 };
 
 int char_at(const char *p)
@@ -122,22 +169,22 @@ int char_at(const char *p)
    return ugetc(p);
 }
 
-Parsed parse(const std::string &text)
+/* The name runs from the first non-blank character to a blank, '=' or
+ * '#'; the value follows the blanks and '=' after the name. */
+Entry parse(const std::string &text, long line)
 {
-   const char *begin = text.c_str();
-   const char *p = begin;
+   const char *p = text.c_str();
    while (char_at(p) && uisspace(char_at(p)))
       p += uwidth(p);
    const char *name = p;
    for (int c = char_at(p); c && !uisspace(c) && c != '=' && c != '#'; c = char_at(p))
       p += uwidth(p);
-   Parsed out{ std::string(name, p), (size_t)(p - begin), false, false };
+   if (p == name)
+      return { "", !text.empty(), line, "", false };
    const char *value = p;
    for (int c = char_at(value); c && (uisspace(c) || c == '='); c = char_at(value))
       value += uwidth(value);
-   out.value_follows = char_at(value) && char_at(value) != '#';
-   out.value_empty = !char_at(value);
-   return out;
+   return { std::string(name, p), char_at(value) != 0, line, "", false };
 }
 
 bool is_header(const std::string &name)
@@ -145,12 +192,48 @@ bool is_header(const std::string &name)
    return name.size() >= 2 && name.front() == '[' && name.back() == ']';
 }
 
-bool is_own_section(const std::string &header)
+bool same_name(const std::string &a, const std::string &b)
 {
-   for (const char *own : { "[Graphics]", "[Sound]", "[Keyboard]", "[Joystick]" })
-      if (ustricmp(header.c_str(), own) == 0)
-         return true;
-   return false;
+   return ustricmp(a.c_str(), b.c_str()) == 0;
+}
+
+bool blank(const Entry &e)
+{
+   return e.name.empty() && !e.has_data;
+}
+
+/* Where set_config_string puts a value: the first key of that name while in
+ * a section of that name, else after the section's first block of lines,
+ * else in a new section at the end. */
+void set(std::vector<Entry> &entries, const Setting &s)
+{
+   /* "Graphics" or "[Graphics]", as Allegro takes either */
+   std::string header = s.section.empty() || s.section.front() != '[' ? "[" + s.section : s.section;
+   if (header.size() < 2 || header.back() != ']')
+      header += ']';
+   bool in_section = false;
+   for (Entry &e : entries) {
+      if (is_header(e.name))
+         in_section = same_name(e.name, header);
+      if (in_section && !e.name.empty() && same_name(e.name, s.key)) {
+         e.value = s.text;
+         e.set = true;
+         return;
+      }
+   }
+   size_t at = 0;
+   while (at < entries.size() && !same_name(entries[at].name, header))
+      at++;
+   if (at == entries.size()) {
+      /* a new section, apart from what comes before it */
+      if (!entries.empty() && !blank(entries.back()))
+         entries.push_back({ "", false, -1, "", true });
+      entries.push_back({ header, false, -1, header, true });
+      at = entries.size() - 1;
+   }
+   while (at + 1 < entries.size() && !blank(entries[at + 1]) && !is_header(entries[at + 1].name))
+      at++;
+   entries.insert(entries.begin() + (long)at + 1, Entry{ s.key, true, -1, s.text, true });
 }
 
 } // namespace
@@ -164,69 +247,44 @@ std::string safe_for_allegro(const std::string &bytes)
    return out;
 }
 
-std::string separate_sections(const std::string &text)
+std::string as_allegro_reads(const std::string &bytes)
 {
-   std::vector<Line> lines = split_lines(text);
-   std::vector<Parsed> parsed;
-   parsed.reserve(lines.size());
-   for (const Line &line : lines)
-      parsed.push_back(parse(text.substr(line.start, line.end - line.start)));
+   std::string text;
+   text.reserve(bytes.size());
+   for (const Line &line : allegro_lines(bytes))
+      text += safe_line(bytes, line) + '\n';
+   return text;
+}
 
-   /* Allegro looks for the first header of a section and appends after the
-    * last line before an empty one; a header met before that gets an empty
-    * line in front. */
-   std::vector<bool> blank_before(lines.size(), false);
-   std::vector<std::string> seen;
-   bool runs_to_end = false;
-   for (size_t i = 0; i < lines.size(); i++) {
-      const std::string &name = parsed[i].name;
-      if (!is_header(name) || !is_own_section(name))
-         continue;
-      bool first = true;
-      for (const std::string &s : seen)
-         first = first && ustricmp(s.c_str(), name.c_str()) != 0;
-      if (!first)
-         continue;
-      seen.push_back(name);
-      size_t j = i + 1;
-      for (; j < lines.size(); j++) {
-         if (lines[j].start == lines[j].end)
-            break;
-         if (is_header(parsed[j].name)) {
-            blank_before[j] = true;
-            break;
-         }
-      }
-      runs_to_end = runs_to_end || j == lines.size();
-   }
+std::string with_settings(const std::string &bytes, const std::vector<Setting> &settings)
+{
+   std::vector<Line> lines = allegro_lines(bytes);
+   std::vector<Entry> entries;
+   entries.reserve(lines.size() + 2 * settings.size());
+   for (size_t i = 0; i < lines.size(); i++)
+      entries.push_back(parse(safe_line(bytes, lines[i]), (long)i));
+   for (const Setting &s : settings)
+      set(entries, s);
 
    std::string out;
-   out.reserve(text.size() + 4 * seen.size());
-   for (size_t i = 0; i < lines.size(); i++) {
-      const Line &line = lines[i];
-      /* the previous line's own break again: one that can't pair with it */
-      if (blank_before[i])
-         out += text[line.start - 1];
-      if (parsed[i].name[0] == '[' && parsed[i].value_follows) {
-         size_t cut = line.start + parsed[i].name_end;
-         out.append(text, line.start, cut - line.start);
-         out += " #";
-         out.append(text, cut, line.next - cut);
+   out.reserve(bytes.size() + 64 * settings.size());
+   size_t reader = 0;   /* where Allegro's reader starts its next line */
+   for (const Entry &e : entries) {
+      while (e.set) {
+         size_t next;
+         while (reader < out.size() && allegro_line_end(out, reader, next) != std::string::npos)
+            reader = next;
+         if (reader >= out.size())
+            break;
+         out += CONFIG_LINE_END;
       }
+      if (!e.set)
+         out.append(bytes, lines[e.line].start, lines[e.line].end - lines[e.line].start);
+      else if (is_header(e.name) || e.name.empty())
+         out += e.value;
       else
-         out.append(text, line.start, line.next - line.start);
-   }
-
-   /* Allegro adds a section at the end, after an empty line only when the
-    * last line has a value or is a comment; a section that runs to the end
-    * would take the new one's header for its own line. */
-   const Line &last = lines.empty() ? Line{ 0, 0, 0 } : lines.back();
-   const Parsed &tail = parsed.empty() ? Parsed{} : parsed.back();
-   if (runs_to_end && !tail.name.empty() && tail.value_empty) {
-      char brk = last.next > last.end ? text[last.next - 1] : '\n';
-      if (last.next == last.end)
-         out += brk;
-      out += brk;
+         out += e.name + " = " + e.value;
+      out += CONFIG_LINE_END;
    }
    return out;
 }

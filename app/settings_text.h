@@ -1,14 +1,14 @@
-/* The text of setup.cfg before Allegro's configuration routines see it. */
+/* The text of setup.cfg before Allegro's configuration routines see it,
+ * and the new text that a save writes. */
 #ifndef SETTINGS_TEXT_H
 #define SETTINGS_TEXT_H
 
 #include <string>
+#include <vector>
 
 /* The longest line with non-ASCII characters that is handed to Allegro.
  * Its line reader grows its 256-byte buffer too late for a multi-byte
- * character, which is then written past the end.  The margin covers what
- * a line may grow by: " #" from separate_sections, or the " = " that
- * Allegro's writer puts in place of a single '='. */
+ * character, which is then written past the end. */
 constexpr size_t SAFE_WIDE_LINE = 250;
 
 /* The file as Allegro's reader can take it without reading or writing out
@@ -17,17 +17,35 @@ constexpr size_t SAFE_WIDE_LINE = 250;
  * Every other byte, and every line break, stays as it was. */
 std::string safe_for_allegro(const std::string &bytes);
 
-/* Allegro appends a key that a section lacks after the section's last line
- * before an empty line, which in a file without empty lines between its
- * sections is the end of some later section.  This puts an empty line
- * before the header that follows each of the tool's own sections where
- * there is none, and where a section Allegro adds at the end would
- * follow a line of such a section without one.  Allegro's writer also
- * joins a name that starts with '[' to its value ("[Net] text" becomes
- * "[Net]text", "[a = b]" becomes "[ab]", a new header): there the value
- * becomes a comment ("[Net] # text"), so that the line reads the same
- * after the writer.  Every other line stays as it was.  Takes text that
- * safe_for_allegro gave. */
-std::string separate_sections(const std::string &text);
+/* The lines that Allegro's reader finds in the raw bytes, as the game
+ * reads the file, given to it safely: in those bytes a byte with n leading
+ * one bits starts a character of n bytes whatever follows, so a broken
+ * character near a line's end swallows the line break after it.  Each such
+ * line becomes one line of safe_for_allegro text. */
+std::string as_allegro_reads(const std::string &bytes);
+
+/* One value that a save sets, as Allegro's set_config_string takes it. */
+struct Setting {
+   std::string section, key, text;
+};
+
+/* The line break that Allegro's configuration writer puts after each line. */
+#ifdef _WIN32
+inline constexpr const char *CONFIG_LINE_END = "\r\n";
+#else
+inline constexpr const char *CONFIG_LINE_END = "\n";
+#endif
+
+/* The file's bytes with the settings set in the order given, the way
+ * Allegro's set_config_string finds a key (the first one of that name in a
+ * section of that name, both without regard to case) and adds a missing
+ * one (at the end of its section's first block of lines, or in a new
+ * section at the end of the file).  Every other line keeps its exact
+ * bytes, whatever they are; each line ends with CONFIG_LINE_END, as
+ * Allegro's writer ends it.  Unlike Allegro, a key added to a section
+ * never runs past the next section's header, and a line of the tool's own
+ * that would follow a line swallowing its line break (as_allegro_reads)
+ * gets empty lines before it until it starts a line for Allegro. */
+std::string with_settings(const std::string &bytes, const std::vector<Setting> &settings);
 
 #endif

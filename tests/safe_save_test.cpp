@@ -2,6 +2,7 @@
 #include "safe_save.h"
 #include "settings_text.h"
 #include "setup.h"
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -155,18 +157,18 @@ const Layout layouts[] = {
      "[Sound]\nvolume = 5\nvolume = 6\n[Graphics]\n[sound]\nmusic = yes\n[SOUND]\nsfx = no\n[Net]\nport = 1\n",
      { "[Sound]", "volume = 6", "[Graphics]", "[sound]", "[SOUND]", "[Net]", "port = 1" } },
    { "header_with_text_after_it", "[Graphics] old\nfov = 90\n[Sound] = x\n[Net]\nport = 1\n",
-     { "[Graphics]# old", "fov = 90", "[Sound]# = x", "[Net]", "port = 1" } },
+     { "[Graphics] old", "fov = 90", "[Sound] = x", "[Net]", "port = 1" } },
    /* a section that Allegro adds at the end must not follow a line that
     * has no value without an empty line between */
    { "last_line_without_value", "[Graphics]\n[Sound]\n[Joystick]\nnr = 1\nrumble =",
-     { "[Graphics]", "[Sound]", "[Joystick]", "rumble = " } },
+     { "[Graphics]", "[Sound]", "[Joystick]", "rumble =" } },
    { "last_line_a_header", "[Joystick]\nnr = 1\n[Net]", { "[Joystick]", "[Net]" } },
    { "bracketed_key", "[Graphics]\nres_x = 640\n[S=und]\nvolume = 5\n[Net]\nport = 1\n",
-     { "[Graphics]", "[S#=und]", "volume = 5", "[Net]", "port = 1" } },
+     { "[Graphics]", "[S=und]", "volume = 5", "[Net]", "port = 1" } },
    { "lower_case_headers", "[graphics]\nfov = 90\n[keyboard]\n[net]\nport = 1\n",
      { "[graphics]", "fov = 90", "[keyboard]", "[net]", "port = 1" } },
    { "nul_and_broken_utf8", "[Graphics]\nname = caf\xE9\n[Sound]\nx = a\0b\n[Net]\nport = 1\n"s,
-     { "[Graphics]", "name = caf?", "[Sound]", "x = a?b", "[Net]", "port = 1" } },
+     { "[Graphics]", "name = caf\xE9", "[Sound]", "x = a\0b"s, "[Net]", "port = 1" } },
 };
 
 class SaveLayout : public SafeSave, public ::testing::WithParamInterface<Layout> {};
@@ -341,6 +343,85 @@ TEST_F(SafeSave, AFileSizeLimitFailsTheSaveInsteadOfEndingTheTool)
    EXPECT_EQ(folder_entries(), std::vector<std::string>{ "setup.cfg" });
 }
 
+/* Runs save_settings in a child process as a user other than root, whose
+ * folder refuses it a new file while the file itself is its own; the
+ * child's exit status: 0 saved, 1 not saved, 2 could not arrange it. */
+int save_as_player(const fs::path &dir, const std::string &file, rlim_t size_limit = RLIM_INFINITY)
+{
+   constexpr uid_t player = 65534;
+   if (geteuid() != 0 || chown(file.c_str(), player, player) != 0)
+      return 2;
+   fs::permissions(dir, fs::perms(0555));
+   pid_t pid = fork();
+   if (pid == 0) {
+      if (setgid(player) != 0 || setuid(player) != 0)
+         _exit(2);
+      struct rlimit limit = { size_limit, size_limit };
+      setrlimit(RLIMIT_FSIZE, &limit);
+      std::string reason;
+      bool saved = save_settings(file, the_dialog, reason);
+      fprintf(stderr, "%s\n", reason.c_str());
+      _exit(saved ? 0 : 1);
+   }
+   int status = 0;
+   waitpid(pid, &status, 0);
+   fs::permissions(dir, fs::perms::owner_all);
+   return WIFEXITED(status) ? WEXITSTATUS(status) : 3;
+}
+
+TEST_F(SafeSave, AWritableFileInAFolderThatTakesNoNewFileIsWrittenInPlace)
+{
+   const std::string before = "# the game's\n[Sound]\nvolume = 7\n";
+   write(before);
+   choose();
+   int status = save_as_player(dir, file);
+   if (status == 2)
+      GTEST_SKIP() << "needs root to act as a player";
+   EXPECT_EQ(status, 0);
+   EXPECT_EQ(slurp(file).rfind("# the game's\n[Sound]\nvolume = 33\nmusic = no\n", 0), 0u) << slurp(file);
+   expect_choices_read_back();
+   EXPECT_EQ(folder_entries(), std::vector<std::string>{ "setup.cfg" });
+}
+
+TEST_F(SafeSave, AFailedWriteInPlaceLeavesTheOldFile)
+{
+   const std::string before = "[Sound]\nvolume = 7\n" + std::string(200, '#') + "\n";
+   write(before);
+   choose();
+   /* room for the old file, not for the new one */
+   int status = save_as_player(dir, file, before.size() + 100);
+   if (status == 2)
+      GTEST_SKIP() << "needs root to act as a player";
+   EXPECT_EQ(status, 1);
+   EXPECT_EQ(slurp(file), before);
+   EXPECT_EQ(folder_entries(), std::vector<std::string>{ "setup.cfg" });
+}
+
+TEST_F(SafeSave, NewFilesOfRunsThatDiedAreRemovedAndThoseOfRunningOnesKept)
+{
+   pid_t dead = fork();
+   if (dead == 0)
+      _exit(0);
+   waitpid(dead, nullptr, 0);
+   const std::string of_dead = "setup.cfg.new-" + std::to_string(dead) + "-0";
+   const std::vector<std::string> kept = {
+      "setup.cfg.new-1-0",                                  /* init runs */
+      "setup.cfg.new-" + std::to_string(getppid()) + "-4",  /* so does our parent */
+      "setup.cfg.new-x-0", "setup.cfg.new-0-0", "other.new-" + std::to_string(dead) + "-0",
+   };
+   for (const std::string &name : kept)
+      std::ofstream(dir / name) << "x";
+   std::ofstream(dir / of_dead) << "x";
+   choose();
+   std::string reason;
+   ASSERT_TRUE(save_settings(file, the_dialog, reason)) << reason;
+   std::vector<std::string> entries = folder_entries(), want = kept;
+   want.push_back("setup.cfg");
+   std::sort(entries.begin(), entries.end());
+   std::sort(want.begin(), want.end());
+   EXPECT_EQ(entries, want);
+}
+
 /* Bytes in, and what Allegro's reader is given. */
 struct SafeCase {
    const char *name;
@@ -380,17 +461,81 @@ TEST_P(SafeText, GivesAllegroOnlyWhatItReadsSafely)
 INSTANTIATE_TEST_SUITE_P(Bytes, SafeText, ::testing::ValuesIn(safe_cases),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST(SeparateSections, AddsOnlyTheEmptyLinesAllegroNeedsWithTheFilesOwnLineBreak)
+/* What choose() writes, in a file that has none of it yet. */
+std::string chosen(const char *eol = "\n")
 {
-   EXPECT_EQ(separate_sections("[Net]\na = 1\n[Mods]\n[Sound]\n\n[Net2]\n"),
-             "[Net]\na = 1\n[Mods]\n[Sound]\n\n[Net2]\n");
-   EXPECT_EQ(separate_sections("[Sound]\na = 1\n[Net]\n[Graphics]\n[Mods]\n"),
-             "[Sound]\na = 1\n\n[Net]\n[Graphics]\n\n[Mods]\n");
-   EXPECT_EQ(separate_sections("[Sound]\r[Net]\r"), "[Sound]\r\r[Net]\r");
-   EXPECT_EQ(separate_sections("[Sound]\r\n[Net]\r\n"), "[Sound]\r\n\n[Net]\r\n");
-   EXPECT_EQ(separate_sections("[Sound]\n\r[Net]"), "[Sound]\n\r\r[Net]");
-   /* only the first [Sound] is where Allegro appends */
-   EXPECT_EQ(separate_sections("[Sound]\n\n[Sound]\n[Net]\n"), "[Sound]\n\n[Sound]\n[Net]\n");
+   std::string s;
+   for (const char *line : { "[Graphics]", "res_x = 800", "res_y = 600", "bpp = 24", "z_buf = 15",
+                             "gamma = 1.200000", "", "[Sound]", "music = no", "sfx = yes", "volume = 33", "",
+                             "[Keyboard]", "use = yes", "def_up = 11", "def_down = 12", "def_left = 13",
+                             "def_right = 14", "def_b1 = 15", "def_b2 = 16", "", "[Joystick]", "use = no",
+                             "nr = 2" })
+      s += line + std::string(eol);
+   return s;
 }
+
+/* s with a line put after the first one that starts with after */
+std::string with_line(std::string s, const std::string &after, const std::string &line)
+{
+   size_t at = s.find('\n', s.find(after)) + 1;
+   return s.insert(at, line + "\n");
+}
+
+std::string chosen_with(const std::string &after, const std::string &line)
+{
+   return with_line(chosen(), after, line);
+}
+
+/* A file, and its bytes after a save of choose()'s values. */
+struct RoundTrip {
+   const char *name;
+   std::string file, saved;
+};
+
+/* the case's name in test listings, not its bytes */
+void PrintTo(const RoundTrip &c, std::ostream *os)
+{
+   *os << c.name;
+}
+
+const std::string mib_line = "# " + std::string(1 << 19, 'x') + "\xC3\xA9\xE9" + std::string(1 << 19, 'y');
+
+const RoundTrip round_trips[] = {
+   { "latin1", chosen_with("[Graphics]", "name = Jos\xE9 Garc\xED" "a, player one"), chosen_with("[Graphics]", "name = Jos\xE9 Garc\xED" "a, player one") },
+   /* Allegro's reader, the game's too, takes \xE9 and the two bytes after
+    * it as one character, so "res_x" is part of the line before it: the
+    * tool adds its own, and ends that line where Allegro sees it end */
+   { "latin1_at_line_end", chosen_with("[Graphics]", "name = Jos\xE9"),
+     with_line(chosen_with("[Graphics]", "name = Jos\xE9"), "gamma", "res_x = 800") },
+   { "latin1_at_the_end", "[Net]\nname = Jos\xE9", "[Net]\nname = Jos\xE9\n\n\n\n" + chosen() },
+   { "nul", chosen_with("[Sound]", "motd = a\0b"s), chosen_with("[Sound]", "motd = a\0b"s) },
+   { "line_of_1_mib", chosen_with("[Keyboard]", mib_line), chosen_with("[Keyboard]", mib_line) },
+   { "header_with_text", "[Graphics] old = 1" + chosen().substr(10), "[Graphics] old = 1" + chosen().substr(10) },
+   { "utf8_bom", "\xEF\xBB\xBF# settings\n" + chosen(), "\xEF\xBB\xBF# settings\n" + chosen() },
+   { "line_breaks_become_allegros", chosen("\r\n"), chosen() },
+   { "missing_sections_added_after_the_files_lines", "[Net]\r\nname = Jos\xE9\r\n# a\0b"s,
+     "[Net]\nname = Jos\xE9\r\n# a\0b\n\n"s + chosen() },
+   { "values_replaced_and_keys_added_in_their_sections",
+     "[graphics]\nRES_X=1\n  bpp = 8 # old\n[Net]\nport = 1\n[Sound]\n[keyboard]\n[Joystick]\nNR=0\n",
+     "[graphics]\nRES_X = 800\nbpp = 24\nres_y = 600\nz_buf = 15\ngamma = 1.200000\n[Net]\nport = 1\n"
+     "[Sound]\nmusic = no\nsfx = yes\nvolume = 33\n[keyboard]\nuse = yes\ndef_up = 11\ndef_down = 12\n"
+     "def_left = 13\ndef_right = 14\ndef_b1 = 15\ndef_b2 = 16\n[Joystick]\nNR = 2\nuse = no\n" },
+};
+
+class SaveRoundTrip : public SafeSave, public ::testing::WithParamInterface<RoundTrip> {};
+
+TEST_P(SaveRoundTrip, EveryLineButTheToolsOwnKeepsItsBytes)
+{
+   write(GetParam().file);
+   choose();
+   std::string reason;
+   ASSERT_TRUE(save_settings(file, the_dialog, reason)) << reason;
+   std::string saved = slurp(file);
+   EXPECT_TRUE(saved == GetParam().saved) << saved.substr(0, 2000);
+   expect_choices_read_back();
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SaveRoundTrip, ::testing::ValuesIn(round_trips),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
