@@ -1,18 +1,26 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing the tool needs on Debian 12.
+# Installs what building, running and testing the tool needs on Debian 12;
+# with the argument "run", only what building and running it needs.
 # Does nothing when everything is there already.
 set -euo pipefail
 
+# Building and running the tool: the compiler, CMake and Allegro 4 (whose
+# development package brings its runtime and the dat utility).
 packages=(
   cmake g++ make pkg-config
   liballegro4-dev
-  libgtest-dev libbenchmark-dev
-  libx11-dev libxtst-dev
-  xvfb x11-apps imagemagick
-  clang libclang-rt-14-dev
-  valgrind
-  dpkg-dev file lintian
 )
+# The tests, benchmarks, fuzzing, screenshots and packages.
+if [ "${1:-all}" != run ]; then
+  packages+=(
+    libgtest-dev libbenchmark-dev
+    libx11-dev libxtst-dev
+    xvfb x11-apps imagemagick
+    clang libclang-rt-14-dev
+    valgrind
+    dpkg-dev file lintian
+  )
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,8 +1,18 @@
 #!/usr/bin/env bash
-# Sets up a fresh Debian 12 machine, builds the tool and starts it.
+# Sets up a fresh Debian 12 machine with what the tool needs, builds the tool
+# and its start picture (no tests) and starts it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)"
+bash tools/install-deps.sh run
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSETUP_BUILD_TESTS=OFF -DSETUP_BUILD_E2E=OFF \
+  -DSETUP_BUILD_FUZZ=OFF -DSETUP_BUILD_BENCHMARKS=OFF >/dev/null
+cmake --build build -j"$(nproc)" --target setup setup_dat
+if [ -z "${DISPLAY:-}" ]; then
+  cat >&2 <<'MSG'
+Built build/setup, but there is no display to show its window on (DISPLAY is
+not set).  Start it from a terminal of a graphical desktop, or log in with
+"ssh -X" (or -Y) from one; then run this again, or ./build/setup.
+MSG
+  exit 1
+fi
 exec ./build/setup
