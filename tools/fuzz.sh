@@ -2,8 +2,10 @@
 # Builds the fuzz targets with clang, libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer in build-fuzz, runs each from the committed
 # corpus for the given seconds (default 600), one after the other, and
-# merges what they found, minimised, back into tests/fuzz/corpus.  The
-# seeds and past findings in tests/fuzz/named are kept as they are.
+# merges what they found, minimised, back into tests/fuzz/corpus: into a new
+# folder first, which takes the corpus's place only once the merge is
+# complete (a crash, a failed merge or Ctrl+C leave the corpus as it was).
+# The seeds and past findings in tests/fuzz/named are kept as they are.
 # Usage: bash tools/fuzz.sh [seconds] [settings|datafile ...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -33,6 +35,15 @@ for t in "${targets[@]}"; do
     -close_fd_mask=2 -dict="tests/fuzz/$t.dict" -artifact_prefix="build-fuzz/crash-$t-" \
     -print_final_stats=1 "$found" "$corpus" "tests/fuzz/named/$t"
   "build-fuzz/tests/fuzz/fuzz_$t" -merge=1 -close_fd_mask=2 "$merged" "$corpus" "$found"
-  rm -rf "$corpus" && mkdir -p "$corpus" && cp "$merged"/* "$corpus"/
+  if [ -z "$(ls -A "$merged")" ]; then
+    echo "fuzz_$t: the merge kept nothing; $corpus stays as it was" >&2
+    exit 1
+  fi
+  # both folders are in this tree, so the moves are renames
+  old="build-fuzz/old-$t"
+  rm -rf "$old"
+  mv "$corpus" "$old"
+  mv "$merged" "$corpus"
+  rm -rf "$old"
   echo "fuzz_$t: $(ls "$corpus" | wc -l) inputs in $corpus"
 done
