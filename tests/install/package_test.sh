@@ -3,9 +3,11 @@
 # one folder with the stripped tool, setup.dat, README and licence that needs
 # no more than Allegro's runtime; for programmers, libzelk-dev, whose fields,
 # files and zelk.pc are checked and on which lintian reports nothing.
-# usage: package_test.sh BUILD_DIR LIB_DIR INCLUDE_DIR VERSION
+# Given the end-to-end tests, the unpacked tool runs under them: it shows its
+# picture and saves beside itself, started from another folder.
+# usage: package_test.sh BUILD_DIR LIB_DIR INCLUDE_DIR VERSION [E2E_TESTS]
 set -euo pipefail
-build=$1 libdir=$2 includedir=$3 version=$4
+build=$1 libdir=$2 includedir=$3 version=$4 e2e=${5:-}
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fails=0
@@ -39,6 +41,12 @@ cmp -s "$build/setup.dat" "$tmp/unpacked/$folder/setup.dat" || fail "the archive
 needed=$(objdump -p "$tool" | awk '$1 == "NEEDED" { print $2 }' | sort | tr '\n' ' ')
 [ "$needed" = "liballeg.so.4.4 libc.so.6 libgcc_s.so.1 libm.so.6 libstdc++.so.6 " ] ||
   fail "the tool needs other libraries: $needed"
+if [ -n "$e2e" ]; then
+  SETUP_BUILD_DIR=$tmp/unpacked/$folder "$e2e" \
+    --gtest_filter='SetupRun.StartPageShowsThePicture:SetupRun.UsesTheFilesBesideItsExecutableFromAnotherWorkingDirectory' \
+    >"$tmp/e2e.log" 2>&1 && grep -q "PASSED  \] 2 tests" "$tmp/e2e.log" ||
+    { cat "$tmp/e2e.log" >&2; fail "the unpacked tool did not run as it should"; }
+fi
 
 # the programmers' package
 field() { dpkg-deb -f "$tmp/$deb" "$1"; }
