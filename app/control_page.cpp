@@ -98,6 +98,9 @@ bool name_already_shown(int action, const char *text, int x, int y, int bg)
  * key press made while the box waits is lost. */
 int choose_key_proc(int msg, DIALOG *, int c)
 {
+   /* the tool is asked to end: the key stays as it was */
+   if (stop_requested)
+      return D_CLOSE;
    if (msg == MSG_XCHAR)
       return take_scancode(c >> 8) ? (D_CLOSE | D_USED_CHAR) : D_USED_CHAR;
 

@@ -30,8 +30,12 @@ int main(void)
 {
    /* Without a display the library has no system driver at all, and the
     * input drivers would crash on one that isn't there. */
+   platform_on_stop_request(stop_prg);
    if (allegro_init() != 0)
       return cannot_open_window(*allegro_error ? allegro_error : platform_no_system_reason());
+   /* again: the library puts its own in place, which may end the program
+    * in the middle of a save or abort it */
+   platform_on_stop_request(stop_prg);
    install_keyboard();
    install_mouse();
 #ifndef ALLEGRO_WINDOWS
@@ -61,6 +65,7 @@ int main(void)
    set_text_background(makecol(216, 216, 216));
    zelk_init(davuriv_theme);
    platform_set_close_hook(close_prg);
+   end_drags_on_stop();
 
    std::string dat_name = path + "setup.dat";
    datas = load_checked_datafile(dat_name);

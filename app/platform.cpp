@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <csignal>
 #ifndef ALLEGRO_WINDOWS
 #include <climits>
 #include <unistd.h>
@@ -20,6 +21,30 @@ int platform_windowed_driver(void)
 void platform_set_close_hook(void (*hook)(void))
 {
    set_close_button_callback(hook);
+}
+
+static void (*stop_hook)(void);
+
+static void on_stop_signal(int)
+{
+   stop_hook();
+}
+
+void platform_on_stop_request(void (*hook)(void))
+{
+   stop_hook = hook;
+#ifdef ALLEGRO_WINDOWS
+   signal(SIGINT, on_stop_signal);
+   signal(SIGTERM, on_stop_signal);
+#else
+   struct sigaction act = {};
+   act.sa_handler = on_stop_signal;
+   sigemptyset(&act.sa_mask);
+   /* a save under way goes on through its reads and writes */
+   act.sa_flags = SA_RESTART;
+   for (int sig : { SIGTERM, SIGINT, SIGHUP })
+      sigaction(sig, &act, nullptr);
+#endif
 }
 
 const char *platform_no_system_reason(void)

@@ -11,6 +11,11 @@ int platform_windowed_driver(void);
  * The hook may run on the library's own thread. */
 void platform_set_close_hook(void (*hook)(void));
 
+/* Calls hook when the system asks the program to end (on POSIX: SIGTERM,
+ * SIGINT, SIGHUP) instead of ending it at once.  The hook runs in a signal
+ * handler, on any thread: it may only store lock-free atomics. */
+void platform_on_stop_request(void (*hook)(void));
+
 /* Why the library may have found no system to run on, for the message
  * when it says nothing itself. */
 const char *platform_no_system_reason(void);

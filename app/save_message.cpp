@@ -1,6 +1,7 @@
 #include "save_message.h"
 #include "safe_save.h"
 #include "settings_text.h"
+#include "setup.h"
 #include <zelk/zelk.h>
 #include <cstdio>
 
@@ -56,6 +57,8 @@ void tell_failed_save(DIALOG *ended, const std::string &file, const std::string 
       { d_ctext_proc, 25, 132, 400, 0, 0, -1, 0, 0, 0, 0, (void *)name.c_str(), nullptr, nullptr },
       { d_ctext_proc, 25, 154, 400, 0, 0, -1, 0, 0, 0, 0, (void *)why.c_str(), nullptr, nullptr },
       { d_zelk_button_proc, 175, 186, 100, 22, 0, 0, 13, D_EXIT, 0, 0, (void *)"OK", nullptr, nullptr },
+      /* the window's close button or a request to end closes it too */
+      { close_proc, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr },
       { nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr },
    };
    int focus;

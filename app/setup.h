@@ -55,6 +55,14 @@ extern std::atomic<int> close_dlg;
 /* false when the system can't tell the program's folder whole */
 bool get_path(void);
 void close_prg(void);
+/* Set when the system asks the tool to end: the tool leaves as through the
+ * close button, also from the key chooser, the failed-save message or the
+ * middle of a drag. */
+extern std::atomic<int> stop_requested;
+void stop_prg(void);
+/* Makes every loop that tracks a held mouse button end once a stop is
+ * requested. */
+void end_drags_on_stop(void);
 int close_proc(int msg, DIALOG *d, int c);
 int bitmap_proc(int msg, DIALOG *d, int c);
 

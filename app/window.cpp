@@ -8,6 +8,8 @@ std::string path;
 DATAFILE *datas = nullptr;
 std::atomic<int> command{0};
 std::atomic<int> close_dlg{0};
+std::atomic<int> stop_requested{0};
+static_assert(std::atomic<int>::is_always_lock_free, "set from a signal handler");
 
 #define PAGE D_HIDDEN
 
@@ -84,6 +86,28 @@ void close_prg(void)
 {
    close_dlg = -1;
    command = 0;
+}
+
+void stop_prg(void)
+{
+   stop_requested = 1;
+   close_prg();
+}
+
+static int (*held_mouse_b)(void);
+
+/* The library's drag loops run while this says a button is held. */
+static int mouse_b_until_stop(void)
+{
+   return stop_requested ? 0 : held_mouse_b();
+}
+
+void end_drags_on_stop(void)
+{
+   if (gui_mouse_b != mouse_b_until_stop) {
+      held_mouse_b = gui_mouse_b;
+      gui_mouse_b = mouse_b_until_stop;
+   }
 }
 
 /* Reads nothing of its row: answers D_CLOSE to the next message after the

@@ -96,6 +96,15 @@ XServer::XServer(int depth)
    }
 }
 
+void XServer::kill_now()
+{
+   if (pid > 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+      pid = -1;
+   }
+}
+
 XServer::~XServer()
 {
    if (pid > 0) {
@@ -311,6 +320,12 @@ void XWindow::click(int x, int y, int button)
    XTestFakeButtonEvent(dpy, button, False, CurrentTime);
    sync();
    pause_ms(40);
+}
+
+void XWindow::button(bool down, int button)
+{
+   XTestFakeButtonEvent(dpy, button, down, CurrentTime);
+   sync();
 }
 
 unsigned XWindow::keycode(const char *keysym_name)

@@ -24,6 +24,8 @@ public:
    XServer &operator=(const XServer &) = delete;
    const std::string &display() const { return name; }
    bool ok() const { return pid > 0; }
+   /* Ends the server at once, as a crash would (SIGKILL). */
+   void kill_now();
 private:
    std::string name;
    pid_t pid = -1;
@@ -90,6 +92,8 @@ public:
    /* Input through XTEST; coordinates are window pixels. */
    void move(int x, int y);
    void click(int x, int y, int button = 1);
+   /* One half of a click, for a drag. */
+   void button(bool down, int button = 1);
    void press(const char *keysym_name);    /* down and up */
    void key_down(const char *keysym_name);
    void key_up(const char *keysym_name);

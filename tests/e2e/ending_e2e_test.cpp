@@ -1,0 +1,251 @@
+/* The real settings tool told to end by a signal, killed in the middle of a
+ * save, and saving where its folder takes no new file. */
+#include "setup_run.h"
+#include <csignal>
+#include <filesystem>
+#include <random>
+#include <sys/mount.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace std::chrono;
+namespace fs = std::filesystem;
+
+namespace {
+
+const Rgb container_black{ 75, 75, 75 };
+
+std::vector<std::string> entries(const std::string &dir)
+{
+   std::vector<std::string> names;
+   for (const auto &e : fs::directory_iterator(dir))
+      names.push_back(e.path().filename().string());
+   std::sort(names.begin(), names.end());
+   return names;
+}
+
+/* A pause of 0 to max_ms milliseconds, different in every run. */
+void random_pause(int max_ms)
+{
+   static std::mt19937 gen(std::random_device{}());
+   std::this_thread::sleep_for(microseconds(std::uniform_int_distribution<int>(0, max_ms * 1000)(gen)));
+}
+
+class Ending : public SetupRun {
+public:
+   std::vector<Rgb> page_area() { return win->pixels(7, 32, 436, 256); }
+   /* Clicks a tab and waits until the page area shows something else. */
+   void open_page(int x)
+   {
+      std::vector<Rgb> before = page_area();
+      win->click(x, 16);
+      ASSERT_TRUE(XWindow::wait_until([&] { return page_area() != before; })) << "the page did not open";
+   }
+};
+
+/* A state of the window, and the exit status the tool leaves it with. */
+struct State {
+   const char *name;
+   void (*arrange)(Ending &t, XWindow &win, const Install &install);
+   int status;
+};
+
+/* the case's name in test listings */
+void PrintTo(const State &c, std::ostream *os)
+{
+   *os << c.name;
+}
+
+void open_graphics(Ending &t, XWindow &, const Install &)
+{
+   t.open_page(75);
+}
+
+void open_sound(Ending &t, XWindow &, const Install &)
+{
+   t.open_page(225);
+}
+
+void open_control(Ending &t, XWindow &, const Install &)
+{
+   t.open_page(372);
+}
+
+/* The Gamma slider held by the mouse and dragged. */
+void drag_slider(Ending &t, XWindow &win, const Install &i)
+{
+   open_graphics(t, win, i);
+   std::vector<Rgb> before = win.pixels(145, 120, 150, 12);
+   win.move(220, 126);
+   win.button(true);
+   win.move(160, 126);
+   ASSERT_TRUE(XWindow::wait_until([&] { return win.pixels(145, 120, 150, 12) != before; })) << "no drag";
+   win.move(250, 126);
+}
+
+void wait_for_key(Ending &t, XWindow &win, const Install &i)
+{
+   open_control(t, win, i);
+   win.click(60, 88);   /* Up */
+   ASSERT_TRUE(win.wait_pixel(353, 160, container_black)) << "no chooser";
+}
+
+/* setup.cfg is a folder, so "Save n Exit" brings up the message. */
+void fail_a_save(Ending &t, XWindow &win, const Install &)
+{
+   std::vector<Rgb> before = t.page_area();
+   win.press("Return");
+   ASSERT_TRUE(XWindow::wait_until([&] { return t.page_area() != before; }))
+      << "no message";
+}
+
+const State states[] = {
+   { "start_page", nullptr, 0 },
+   { "graphics_page", open_graphics, 0 },
+   { "sound_page", open_sound, 0 },
+   { "control_page", open_control, 0 },
+   { "dragging_a_slider", drag_slider, 0 },
+   { "key_chooser", wait_for_key, 0 },
+   { "failed_save_message", fail_a_save, 1 },
+};
+
+struct Signal {
+   const char *name;
+   int number;
+};
+
+void PrintTo(const Signal &s, std::ostream *os)
+{
+   *os << s.name;
+}
+
+const Signal signals[] = { { "TERM", SIGTERM }, { "INT", SIGINT }, { "HUP", SIGHUP } };
+
+class EndSignal : public Ending, public ::testing::WithParamInterface<std::tuple<State, Signal>> {};
+
+TEST_P(EndSignal, LeavesAsTheCloseButtonDoesWithinASecond)
+{
+   const auto &[state, signal] = GetParam();
+   const std::string before = "[Sound]\nvolume = 7\n# the game's\n";
+   if (state.status == 0)
+      install.write("setup.cfg", before);
+   else
+      fs::create_directory(install.file("setup.cfg"));
+   std::vector<std::string> files = entries(install.dir());
+   start();
+   if (state.arrange)
+      state.arrange(*this, *win, install);
+   random_pause(30);
+   auto sent = steady_clock::now();
+   kill(app->id(), signal.number);
+   int status = app->wait(seconds(5));
+   auto took = duration_cast<milliseconds>(steady_clock::now() - sent);
+   win->button(false);
+   EXPECT_EQ(status, state.status) << app->stderr_text();
+   EXPECT_LT(took.count(), 1000);
+   if (state.status == 0) {
+      EXPECT_EQ(install.read("setup.cfg"), before);
+   }
+   EXPECT_EQ(entries(install.dir()), files) << "a file was left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(States, EndSignal, ::testing::Combine(::testing::ValuesIn(states), ::testing::ValuesIn(signals)),
+                         [](const auto &info) {
+                            return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
+
+/* A setup.cfg large enough that a save takes a while. */
+std::string large_file()
+{
+   std::string s = "[Net]\n";
+   for (int i = 0; s.size() < (4 << 20); i++)
+      s += "key" + std::to_string(i) + " = " + std::string(60, 'v') + "\n";
+   return s + "[Sound]\nvolume = 7\n";
+}
+
+TEST_F(Ending, ASignalDuringASaveWaitsUntilTheNewFileIsInPlace)
+{
+   const std::string before = large_file();
+   install.write("setup.cfg", before);
+   start();
+   win->press("Return");
+   ASSERT_EQ(finish(), 0);
+   const std::string after = install.read("setup.cfg");
+   ASSERT_NE(after, before);
+
+   const std::vector<std::string> files = entries(install.dir());
+   for (int run = 0; run < 10; run++) {
+      install.write("setup.cfg", before);
+      start();
+      win->press("Return");
+      random_pause(40);
+      kill(app->id(), SIGTERM);
+      EXPECT_EQ(finish(), 0) << app->stderr_text();
+      std::string now = install.read("setup.cfg");
+      EXPECT_TRUE(now == before || now == after) << "run " << run << ": a torn file of " << now.size() << " bytes";
+      EXPECT_EQ(entries(install.dir()), files) << "run " << run << ": a file was left behind";
+   }
+}
+
+TEST_F(Ending, ASaveRemovesWhatKilledRunsLeftButNotWhatARunningOneWrites)
+{
+   const std::string before = large_file();
+   const std::string running = "setup.cfg.new-" + std::to_string(getpid()) + "-0";
+   install.write(running, "mine");
+   for (int run = 0; run < 10; run++) {
+      install.write("setup.cfg", before);
+      start();
+      win->press("Return");
+      random_pause(40);
+      kill(app->id(), SIGKILL);
+      app->wait();
+   }
+   /* one more left by a run that is gone, in case no kill came mid-save */
+   pid_t gone = fork();
+   if (gone == 0)
+      _exit(0);
+   waitpid(gone, nullptr, 0);
+   install.write("setup.cfg.new-" + std::to_string(gone) + "-1", "partial");
+
+   start();
+   win->press("Return");
+   EXPECT_EQ(finish(), 0);
+   EXPECT_EQ(entries(install.dir()), (std::vector<std::string>{ "setup", "setup.cfg", running, "setup.dat" }));
+}
+
+/* A folder that takes no new file with a setup.cfg that may be written:
+ * for root, the folder is mounted read-only over itself, with the file
+ * mounted writable over itself inside it. */
+class ReadOnlyFolder : public Ending {
+protected:
+   void TearDown() override
+   {
+      umount2(install.dir().c_str(), MNT_DETACH);
+      umount2(install.file("setup.cfg").c_str(), MNT_DETACH);
+      Ending::TearDown();
+   }
+   bool arrange()
+   {
+      const char *dir = install.dir().c_str();
+      std::string cfg = install.file("setup.cfg");
+      return mount(cfg.c_str(), cfg.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+             mount(dir, dir, nullptr, MS_BIND | MS_REC, nullptr) == 0 &&
+             mount(nullptr, dir, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+   }
+};
+
+TEST_F(ReadOnlyFolder, AWritableFileIsSavedInPlace)
+{
+   install.write("setup.cfg", "# the game's\n[Sound]\nvolume = 7\n");
+   if (!arrange())
+      GTEST_SKIP() << "mounting is not permitted here";
+   start();
+   win->press("Return");
+   EXPECT_EQ(finish(), 0) << app->stderr_text();
+   std::string saved = install.read("setup.cfg");
+   EXPECT_EQ(saved.rfind("# the game's\n[Sound]\nvolume = 7\nmusic = yes\n", 0), 0u) << saved;
+   EXPECT_NE(saved.find("[Keyboard]\nuse = no\ndef_up = 84\n"), std::string::npos) << saved;
+   EXPECT_EQ(entries(install.dir()), (std::vector<std::string>{ "setup", "setup.cfg", "setup.dat" }));
+}
+
+} // namespace
