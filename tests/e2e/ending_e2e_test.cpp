@@ -177,7 +177,9 @@ TEST_F(Ending, ASignalDuringASaveWaitsUntilTheNewFileIsInPlace)
    for (int run = 0; run < 10; run++) {
       install.write("setup.cfg", before);
       start();
-      win->press("Return");
+      /* not waited for: the signal is to come while the save runs */
+      win->key_down("Return");
+      win->key_up("Return");
       random_pause(40);
       kill(app->id(), SIGTERM);
       EXPECT_EQ(finish(), 0) << app->stderr_text();
@@ -195,7 +197,8 @@ TEST_F(Ending, ASaveRemovesWhatKilledRunsLeftButNotWhatARunningOneWrites)
    for (int run = 0; run < 10; run++) {
       install.write("setup.cfg", before);
       start();
-      win->press("Return");
+      win->key_down("Return");
+      win->key_up("Return");
       random_pause(40);
       kill(app->id(), SIGKILL);
       app->wait();

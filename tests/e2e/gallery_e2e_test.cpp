@@ -29,7 +29,7 @@ protected:
    {
       ASSERT_TRUE(x.ok()) << "Xvfb did not start";
       app = std::make_unique<Process>(build_dir() + "/photon-gallery", x.display(), build_dir());
-      win = std::make_unique<XWindow>(x.display());
+      win = std::make_unique<XWindow>(x.display(), app->id());
       ASSERT_TRUE(win->find(WIN_W, WIN_H)) << app->stderr_text();
       /* the dialog is drawn: the window frame's title bar is there */
       ASSERT_TRUE(win->wait_pixel(300, 234, window_blue1));

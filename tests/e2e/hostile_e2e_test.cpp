@@ -1,6 +1,6 @@
 /* The real settings tool given hostile files and folders, a failing save
  * and a close request at a bad moment. */
-#include "x_session.h"
+#include "setup_run.h"
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -8,16 +8,12 @@
 #include <memory>
 #include <random>
 #include <sys/stat.h>
-#include <thread>
 
 using namespace std::chrono;
 using namespace std::string_literals;
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int WIN_W = 450, WIN_H = 322;
-const Rgb background{ 216, 216, 216 };
 
 std::string random_bytes(size_t n, unsigned seed)
 {
@@ -42,6 +38,16 @@ std::string section(const std::string &file, const std::string &header)
 class Hostile : public ::testing::Test {
 protected:
    void SetUp() override { ASSERT_TRUE(x.ok()) << "Xvfb did not start"; }
+   void TearDown() override
+   {
+      /* a picture of what went wrong, while the window is still there */
+      if (HasFailure() && win && win->win && app && app->running()) {
+         std::string file = ::testing::TempDir() + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                            "-failure.ppm";
+         win->screenshot(file);
+         std::cerr << "screenshot: " << file << "\n";
+      }
+   }
 
    /* Starts the tool from the given folder (default: the install) and waits
     * for its first painted frame. */
@@ -49,7 +55,7 @@ protected:
    {
       std::string dir = folder.empty() ? install.dir() : folder;
       app = std::make_unique<Process>(dir + "/setup", x.display(), dir, env);
-      win = std::make_unique<XWindow>(x.display());
+      win = std::make_unique<XWindow>(x.display(), app->id());
       ASSERT_TRUE(win->find(WIN_W, WIN_H)) << app->stderr_text();
       ASSERT_TRUE(win->wait_pixel(3, 3, background));
       win->settle();
@@ -229,9 +235,7 @@ TEST_P(LongFolder, TheFilesBesideTheProgramAreUsed)
    ASSERT_GE(dir.size(), GetParam());
    std::ofstream(dir + "/setup.cfg") << "[Sound]\nvolume = 42\n";
    start(dir);
-   /* the shipped picture, not the empty frame */
-   std::vector<Rgb> inside = win->pixels(7, 32, 436, 256);
-   EXPECT_LT(std::count(inside.begin(), inside.end(), background), (long)inside.size() / 2);
+   EXPECT_TRUE(shows_picture(*win)) << "the empty frame, not the shipped picture";
    EXPECT_EQ(save_and_exit(), 0) << app->stderr_text();
    std::ifstream in(dir + "/setup.cfg");
    std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -251,9 +255,7 @@ TEST_F(Hostile, AFolderWithANonAsciiNameWorks)
       fs::copy_file(install.file(f), dir + "/" + f);
    std::ofstream(dir + "/setup.cfg") << "[Sound]\nvolume = 42\n";
    start(dir, { "LC_ALL=C", "LANG=C" });
-   std::vector<Rgb> inside = win->pixels(7, 32, 436, 256);
-   EXPECT_LT(std::count(inside.begin(), inside.end(), background), (long)inside.size() / 2)
-      << "no picture: " << app->stderr_text();
+   EXPECT_TRUE(shows_picture(*win)) << "no picture: " << app->stderr_text();
    EXPECT_EQ(save_and_exit(), 0) << app->stderr_text();
    std::ifstream in(dir + "/setup.cfg");
    std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -281,9 +283,9 @@ TEST_F(Hostile, AFailedSaveIsToldAndTheFileKept)
    start();
    std::vector<Rgb> page = win->pixels(25, 100, 400, 122);
    win->press("Return");
-   EXPECT_TRUE(XWindow::wait_until([&] { return win->pixels(25, 100, 400, 122) != page; }));
-   std::this_thread::sleep_for(milliseconds(300));
-   EXPECT_TRUE(app->running()) << "the tool did not wait for the message to be read";
+   EXPECT_TRUE(win->wait_for([&] { return win->pixels(25, 100, 400, 122) != page; }, "the message"));
+   /* it must not end by itself: give it a second to do so */
+   EXPECT_EQ(app->wait(seconds(1)), -1) << "the tool did not wait for the message to be read";
    if (getenv("SETUP_E2E_SCREENSHOTS"))
       win->screenshot(std::string(getenv("SETUP_E2E_SCREENSHOTS")) + "/failed-save.ppm");
    win->press("Return");
@@ -300,13 +302,15 @@ TEST_F(Hostile, ACloseRequestWhileTheChooserWaitsClosesWithoutSaving)
    const Rgb container_black{ 75, 75, 75 };
    const int frame_x = 353, frame_y = 160;   /* right inner ring of the chooser's box */
    win->click(372, 16);   /* Control */
-   std::this_thread::sleep_for(milliseconds(100));
+   ASSERT_TRUE(win->wait_pixel(12, 82, Rgb{ 255, 255, 255 })) << "no Control page";   /* the Up button's bevel */
    win->click(60, 88);    /* Up */
    ASSERT_TRUE(win->wait_pixel(frame_x, frame_y, container_black)) << "no chooser";
    win->close_request();
-   std::this_thread::sleep_for(milliseconds(500));
-   EXPECT_TRUE(app->running()) << "the chooser stopped waiting";
-   EXPECT_EQ(win->pixel(frame_x, frame_y), container_black);
+   ASSERT_TRUE(win->wait_taken());
+   /* the chooser must go on waiting: give it a second to stop */
+   EXPECT_FALSE(XWindow::wait_until([&] { return !app->running() || win->pixel(frame_x, frame_y) != container_black; },
+                                    seconds(1)))
+      << "the chooser stopped waiting";
    win->press("w");
    EXPECT_EQ(app->wait(seconds(10)), 0);
    EXPECT_FALSE(install.exists("setup.cfg"));

@@ -3,7 +3,6 @@
 #include "setup_run.h"
 #include <cstdio>
 #include <functional>
-#include <thread>
 
 using namespace std::chrono;
 
@@ -77,9 +76,10 @@ protected:
       if (hold)
          win->key_up(keysym);
    }
+   /* The window is redrawn after the chooser has gone, the key names last. */
    ::testing::AssertionResult shows_key(int action, const char *name)
    {
-      return shows_text(*win, name, 120, 85 + 20 * action, 11, Align::left);
+      return eventually([&] { return shows_text(*win, name, 120, 85 + 20 * action, 11, Align::left); });
    }
 
    /* Which text of a table the value field right of a slider shows: its
@@ -103,13 +103,13 @@ protected:
     * waiting for a double click, so the new value text may take a moment. */
    bool comes_to(const std::function<int()> &shown, int expect)
    {
-      return XWindow::wait_until([&] { return shown() == expect; }, seconds(2));
+      return XWindow::wait_until([&] { return shown() == expect; });
    }
    /* The first value that a click sets, once it shows; -1 if none does. */
    int first_shown(const std::function<int()> &shown)
    {
       int value = -1;
-      XWindow::wait_until([&] { return (value = shown()) >= 0; }, seconds(2));
+      XWindow::wait_until([&] { return (value = shown()) >= 0; });
       return value;
    }
    std::string save_and_read()
@@ -239,8 +239,7 @@ TEST_F(Pages, VolumeShowsAndSavesItsNumber)
    });
    ASSERT_GE(volume, 1);
    win->press("Left");
-   EXPECT_TRUE(XWindow::wait_until(
-      [&] { return shows_text(*win, volume_text(volume - 1), 430 - 72, 60, 9, Align::right); }, seconds(2)));
+   EXPECT_TRUE(eventually([&] { return shows_text(*win, volume_text(volume - 1), 430 - 72, 60, 9, Align::right); }));
    std::string saved = save_and_read();
    EXPECT_TRUE(has_line(saved, "volume = " + std::to_string(volume - 1))) << saved;
 }
@@ -248,6 +247,7 @@ TEST_F(Pages, VolumeShowsAndSavesItsNumber)
 TEST_F(Pages, StartPictureNeverReturnsAfterATab)
 {
    const Point sun{ 300, 150 };
+   ASSERT_TRUE(shows_picture(*win));
    EXPECT_NE(win->pixel(sun.x, sun.y), background);
    for (const Tab &t : { graphics_tab, sound_tab, control_tab, graphics_tab }) {
       tab(t);

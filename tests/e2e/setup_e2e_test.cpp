@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
-#include <thread>
 
 using namespace std::chrono;
 
@@ -97,19 +96,16 @@ TEST_F(SetupRun, WithoutADisplayItSaysWhyAndFails)
 TEST_F(SetupRun, StartPageShowsThePicture)
 {
    start();
-   /* the picture covers the inside of the page frame, so not all of it is the
-    * background grey */
-   std::vector<Rgb> inside = win->pixels(7, 32, 436, 256);
-   size_t grey = std::count(inside.begin(), inside.end(), background);
-   EXPECT_LT(grey, inside.size() / 2);
+   EXPECT_TRUE(shows_picture(*win));
 }
 
 TEST_F(SetupRun, PointerLeavesNoTraceOnThePicture)
 {
    start();   /* leaves the pointer on the middle of the picture */
-   win->move(60, 250);
-   win->move(440, 10);
-   std::this_thread::sleep_for(milliseconds(200));
+   ASSERT_TRUE(shows_picture(*win));
+   /* each move returns once the pointer is drawn at its new place */
+   ASSERT_TRUE(win->move(60, 250));
+   ASSERT_TRUE(win->move(440, 10));
    std::vector<Rgb> middle = win->pixels(WIN_W / 2 - 12, WIN_H / 2 - 12, 24, 24);
    EXPECT_EQ(std::count(middle.begin(), middle.end(), background), 0);
 }
@@ -121,7 +117,7 @@ TEST_F(SetupRun, WithoutAPictureTheEmptyFrameShowsAndTheToolWorks)
       Install bare({ "setup" });
       bare.write("setup.dat", content);
       Process app(bare.file("setup"), x.display(), bare.dir());
-      XWindow w(x.display());
+      XWindow w(x.display(), app.id());
       ASSERT_TRUE(w.find(WIN_W, WIN_H)) << app.stderr_text();
       ASSERT_TRUE(w.wait_pixel(3, 3, background));
       EXPECT_TRUE(w.wait_pixel(200, 150, background));

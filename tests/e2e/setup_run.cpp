@@ -1,4 +1,5 @@
 #include "setup_run.h"
+#include <algorithm>
 #include <allegro.h>
 #include <iostream>
 
@@ -30,7 +31,7 @@ void SetupRun::TearDown()
 void SetupRun::start(const std::string &cwd)
 {
    app = std::make_unique<Process>(install.file("setup"), x.display(), cwd.empty() ? install.dir() : cwd);
-   win = std::make_unique<XWindow>(x.display());
+   win = std::make_unique<XWindow>(x.display(), app->id());
    ASSERT_TRUE(win->find(WIN_W, WIN_H)) << app->stderr_text();
    /* the page frame's inside and the background are painted */
    ASSERT_TRUE(win->wait_pixel(3, 3, background));
@@ -40,6 +41,22 @@ void SetupRun::start(const std::string &cwd)
 int SetupRun::finish()
 {
    return app->wait(seconds(10));
+}
+
+::testing::AssertionResult eventually(const std::function<::testing::AssertionResult()> &check,
+                                      milliseconds timeout)
+{
+   ::testing::AssertionResult last = ::testing::AssertionFailure();
+   XWindow::wait_until([&] { return bool(last = check()); }, timeout);
+   return last;
+}
+
+bool shows_picture(XWindow &win)
+{
+   return win.wait_for([&] {
+      std::vector<Rgb> inside = win.pixels(7, 32, 436, 256);
+      return std::count(inside.begin(), inside.end(), background) < (long)inside.size() / 2;
+   }, "the start picture");
 }
 
 std::vector<bool> text_ink(const std::string &text)

@@ -4,6 +4,7 @@
 #define SETUP_RUN_H
 
 #include "x_session.h"
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -28,6 +29,14 @@ protected:
    std::unique_ptr<Process> app;
    std::unique_ptr<XWindow> win;
 };
+
+/* Waits until check() succeeds; its last result. */
+::testing::AssertionResult eventually(const std::function<::testing::AssertionResult()> &check,
+                                      std::chrono::milliseconds timeout = std::chrono::seconds(20));
+
+/* Waits until the start picture covers the inside of the page frame (most
+ * of it is not the background grey). */
+bool shows_picture(XWindow &win);
 
 /* Which pixels of text drawn in the program's font are ink, row by row. */
 std::vector<bool> text_ink(const std::string &text);

@@ -4,14 +4,19 @@
 #include <X11/extensions/XTest.h>
 #include <csignal>
 #include <cstdio>
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <iostream>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <ostream>
 #include <sstream>
 #include <sys/stat.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -32,28 +37,15 @@ std::string build_dir()
 
 namespace {
 
-void pause_ms(int ms)
-{
-   std::this_thread::sleep_for(milliseconds(ms));
-}
-
-/* A display number nobody holds: no lock file and no socket. */
-int free_display()
-{
-   for (int n = 90 + getpid() % 300;; n++) {
-      std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-      std::string sock = "/tmp/.X11-unix/X" + std::to_string(n);
-      if (!fs::exists(lock) && !fs::exists(sock))
-         return n;
-   }
-}
-
+/* keep_fd: a descriptor the program inherits (the others close on exec) */
 pid_t spawn(const std::vector<std::string> &argv, const std::vector<std::string> &env,
-            const std::string &cwd, const std::string &err_file)
+            const std::string &cwd, const std::string &err_file, int keep_fd = -1)
 {
    pid_t pid = fork();
    if (pid != 0)
       return pid;
+   if (keep_fd >= 0)
+      fcntl(keep_fd, F_SETFD, 0);
    if (!cwd.empty() && chdir(cwd.c_str()) != 0)
       _exit(127);
    int null = open("/dev/null", O_RDWR);
@@ -73,27 +65,54 @@ pid_t spawn(const std::vector<std::string> &argv, const std::vector<std::string>
 
 } // namespace
 
+/* The display number comes from Xvfb itself (-displayfd): it takes the first
+ * number whose lock file it can create, so two servers started at the same
+ * time, by these tests or by anything else on the machine, never share one.
+ * A server that does not come up is tried again. */
 XServer::XServer(int depth)
 {
-   int n = free_display();
-   name = ":" + std::to_string(n);
-   pid = spawn({ "Xvfb", name, "-screen", "0", "640x480x" + std::to_string(depth), "-nolisten", "tcp",
-                 "-noreset" },
-               {}, "", "");
-   std::string sock = "/tmp/.X11-unix/X" + std::to_string(n);
-   bool up = XWindow::wait_until([&] {
-      if (!fs::exists(sock))
-         return false;
-      Display *d = XOpenDisplay(name.c_str());
-      if (d)
-         XCloseDisplay(d);
-      return d != nullptr;
-   }, seconds(10));
-   if (!up) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-      pid = -1;
+   for (int attempt = 0; attempt < 3 && pid <= 0; attempt++)
+      start(depth);
+}
+
+void XServer::start(int depth)
+{
+   int fds[2];
+   if (pipe2(fds, O_CLOEXEC) != 0)
+      return;
+   pid = spawn({ "Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                 "640x480x" + std::to_string(depth), "-nolisten", "tcp", "-noreset" },
+               {}, "", "", fds[1]);
+   close(fds[1]);
+   /* the number, then a newline, once the server takes connections */
+   std::string number;
+   auto end = steady_clock::now() + seconds(30);
+   for (;;) {
+      int left = (int)duration_cast<milliseconds>(end - steady_clock::now()).count();
+      pollfd p = { fds[0], POLLIN, 0 };
+      if (left <= 0 || poll(&p, 1, left) <= 0)
+         break;
+      char c;
+      ssize_t n = read(fds[0], &c, 1);
+      if (n < 0 && errno == EINTR)
+         continue;
+      if (n <= 0 || c == '\n')
+         break;
+      number += c;
    }
+   close(fds[0]);
+   Display *d = nullptr;
+   if (!number.empty()) {
+      name = ":" + number;
+      d = XOpenDisplay(name.c_str());
+   }
+   if (d) {
+      XCloseDisplay(d);
+      return;
+   }
+   kill(pid, SIGKILL);
+   waitpid(pid, nullptr, 0);
+   pid = -1;
 }
 
 void XServer::kill_now()
@@ -192,8 +211,11 @@ std::string Process::stderr_text() const
    return s.str();
 }
 
-XWindow::XWindow(const std::string &display)
+XWindow::XWindow(const std::string &display, pid_t program) : program(program)
 {
+   /* a window that closes while it is looked at is no reason to end the
+    * tests: the call that failed reports nothing */
+   XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
    dpy = XOpenDisplay(display.c_str());
 }
 
@@ -211,8 +233,23 @@ bool XWindow::wait_until(const std::function<bool()> &pred, milliseconds timeout
          return true;
       if (steady_clock::now() > end)
          return false;
-      pause_ms(5);
+      std::this_thread::sleep_for(milliseconds(5));
    }
+}
+
+bool XWindow::wait_for(const std::function<bool()> &pred, const std::string &what, milliseconds timeout)
+{
+   if (wait_until(pred, timeout))
+      return true;
+   /* a picture of the moment it went wrong, beside the test's output */
+   static int shots = 0;
+   const char *tmp = getenv("TMPDIR");
+   std::string file = std::string(tmp && *tmp ? tmp : "/tmp") + "/e2e-" + std::to_string(getpid()) + "-" +
+                      std::to_string(++shots) + ".ppm";
+   screenshot(file);
+   std::cerr << "timed out after " << timeout.count() << " ms waiting for " << what << "; screenshot: " << file
+             << "\n";
+   return false;
 }
 
 bool XWindow::find(int w, int h, milliseconds timeout)
@@ -274,7 +311,34 @@ Rgb XWindow::pixel(int x, int y)
 
 bool XWindow::wait_pixel(int x, int y, Rgb c, milliseconds timeout)
 {
-   return wait_until([&] { return pixel(x, y) == c; }, timeout);
+   std::ostringstream what;
+   what << c << " at " << x << "," << y;
+   return wait_for([&] { return pixel(x, y) == c; }, what.str(), timeout);
+}
+
+/* The program draws its own pointer, an arrow whose tip is at the pointer's
+ * place: its left edge is black from the tip down for 12 rows, and the
+ * column right of it white for the 11 rows below the tip.  The library puts
+ * the tip at the X pointer's place or one pixel up and left of it. */
+bool XWindow::pointer_at(int x, int y)
+{
+   XWindowAttributes a;
+   if (!XGetWindowAttributes(dpy, win, &a))
+      return false;
+   const Rgb black{ 0, 0, 0 }, white{ 255, 255, 255 };
+   for (int tip_y = y - 1; tip_y <= y; tip_y++)
+      for (int tip_x = x - 1; tip_x <= x; tip_x++) {
+         if (tip_x < 0 || tip_y < 0 || tip_x + 1 >= a.width || tip_y >= a.height)
+            continue;
+         int h = std::min(12, a.height - tip_y);
+         std::vector<Rgb> p = pixels(tip_x, tip_y, 2, h);
+         bool arrow = (int)p.size() == 2 * h;
+         for (int j = 0; j < h && arrow; j++)
+            arrow = p[(size_t)(2 * j)] == black && (j == 0 || p[(size_t)(2 * j + 1)] == white);
+         if (arrow)
+            return true;
+      }
+   return false;
 }
 
 void XWindow::screenshot(const std::string &ppm_file)
@@ -298,10 +362,9 @@ void XWindow::settle()
    XWindowAttributes a;
    XGetWindowAttributes(dpy, win, &a);
    move(a.width / 2, a.height / 2);
-   pause_ms(500);
 }
 
-void XWindow::move(int x, int y)
+void XWindow::pointer_to(int x, int y)
 {
    Window child;
    int rx, ry;
@@ -310,16 +373,119 @@ void XWindow::move(int x, int y)
    sync();
 }
 
-void XWindow::click(int x, int y, int button)
+/* For a while after it starts the library takes the pointer's moves as
+ * steps from the middle of the window and drops some; when that ends it
+ * puts the X pointer where its own pointer is.  So a move that the program
+ * has not shown within a moment is made again, from one pixel aside. */
+bool XWindow::move(int x, int y)
 {
-   move(x, y);
-   pause_ms(40);
+   std::ostringstream what;
+   what << "the pointer at " << x << "," << y;
+   auto end = steady_clock::now() + seconds(20);
+   for (;;) {
+      pointer_to(x, y);
+      if (wait_until([&] { return pointer_at(x, y); }, milliseconds(500)))
+         return true;
+      if (steady_clock::now() > end)
+         return wait_for([&] { return pointer_at(x, y); }, what.str(), milliseconds(0));
+      pointer_to(x > 0 ? x - 1 : x + 1, y);
+   }
+}
+
+/* The program's main thread runs the dialog loop, which rests between its
+ * passes: each rest is a voluntary context switch of that thread. */
+long XWindow::rests()
+{
+   std::ifstream status("/proc/" + std::to_string(program) + "/task/" + std::to_string(program) + "/status");
+   std::string line;
+   while (std::getline(status, line)) {
+      if (line.rfind("State:", 0) == 0) {
+         size_t at = line.find_first_not_of(" \t", 6);
+         if (at != std::string::npos && (line[at] == 'Z' || line[at] == 'X'))
+            return -1;   /* ended, not yet waited for */
+      }
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+         return std::stol(line.substr(line.find(':') + 1));
+   }
+   return -1;
+}
+
+/* The program reads X events in order on a thread of its own, and answers
+ * an Expose by copying that part of its picture to the window again.  So a
+ * pixel painted over by us, then exposed, shows the program's own colour
+ * again once it has read every event sent before, the input included.
+ * What the input sets off may take the dialog loop a few passes (a menu
+ * closes its pop-up on one pass and itself on the next), so then the loop
+ * must run two passes in which the window does not change. */
+bool XWindow::wait_taken()
+{
+   const int x = 0, y = 0;
+   Rgb marker = pixel(x, y) == Rgb{ 255, 0, 255 } ? Rgb{ 0, 255, 0 } : Rgb{ 255, 0, 255 };
+   XColor c = {};
+   c.red = (unsigned short)(marker.r * 257);
+   c.green = (unsigned short)(marker.g * 257);
+   c.blue = (unsigned short)(marker.b * 257);
+   XAllocColor(dpy, DefaultColormap(dpy, DefaultScreen(dpy)), &c);
+   GC gc = XCreateGC(dpy, win, 0, nullptr);
+   XSetForeground(dpy, gc, c.pixel);
+   XDrawPoint(dpy, win, gc, x, y);
+   XFreeGC(dpy, gc);
+   XEvent ev = {};
+   ev.xexpose.type = Expose;
+   ev.xexpose.window = win;
+   ev.xexpose.x = x;
+   ev.xexpose.y = y;
+   ev.xexpose.width = 1;
+   ev.xexpose.height = 1;
+   XSendEvent(dpy, win, False, ExposureMask, &ev);
+   sync();
+   if (!wait_for([&] { return pixel(x, y) != marker; }, "the program to read its input"))
+      return false;
+   if (program <= 0)
+      return true;
+   XWindowAttributes a;
+   XGetWindowAttributes(dpy, win, &a);
+   std::vector<Rgb> last;
+   long from = -1;
+   return wait_for([&] {
+      long now = rests();
+      if (now < 0)
+         return true;   /* the program has ended */
+      if (from >= 0 && now < from + 2)
+         return false;
+      std::vector<Rgb> shown = pixels(0, 0, a.width, a.height);
+      if (shown.empty())
+         return true;   /* the window has gone */
+      bool still = from >= 0 && shown == last;
+      last = std::move(shown);
+      from = now;
+      return still;
+   }, "the dialog loop to finish with the input");
+}
+
+/* The dialog engine looks at the button on its passes, so a press let go
+ * before a pass has seen it is lost, and a release that a pass sees only
+ * together with the next move is taken where the pointer went.  So the
+ * button is held until the program shows that it took the press: something
+ * near the pointer changes (a button goes down, a box is ticked, a slider
+ * jumps, a menu opens); and after the release the next input waits until
+ * the program has taken it. */
+bool XWindow::click(int x, int y, int button)
+{
+   bool taken = move(x, y);
+   XWindowAttributes a;
+   XGetWindowAttributes(dpy, win, &a);
+   int x0 = std::max(0, x - 40), y0 = std::max(0, y - 40);
+   int w = std::min(a.width, x + 40) - x0, h = std::min(a.height, y + 40) - y0;
+   std::vector<Rgb> before = pixels(x0, y0, w, h);
    XTestFakeButtonEvent(dpy, button, True, CurrentTime);
    sync();
-   pause_ms(60);
+   std::ostringstream what;
+   what << "the press at " << x << "," << y << " to show";
+   taken = wait_for([&] { return pixels(x0, y0, w, h) != before; }, what.str()) && taken;
    XTestFakeButtonEvent(dpy, button, False, CurrentTime);
    sync();
-   pause_ms(40);
+   return wait_taken() && taken;
 }
 
 void XWindow::button(bool down, int button)
@@ -347,10 +513,11 @@ void XWindow::key_up(const char *keysym_name)
 
 void XWindow::press(const char *keysym_name)
 {
+   /* the key waits in the program's buffer: no pass needs to see it held;
+    * but what takes the next key may depend on this one */
    key_down(keysym_name);
-   pause_ms(40);
    key_up(keysym_name);
-   pause_ms(40);
+   wait_taken();
 }
 
 void XWindow::close_request()

@@ -15,7 +15,8 @@ struct Rgb {
 };
 std::ostream &operator<<(std::ostream &os, const Rgb &c);
 
-/* Xvfb on a free display number, at the given depth; stopped on destruction. */
+/* Xvfb on a display number of its own, at the given depth; stopped on
+ * destruction. */
 class XServer {
 public:
    explicit XServer(int depth = 24);
@@ -27,6 +28,7 @@ public:
    /* Ends the server at once, as a crash would (SIGKILL). */
    void kill_now();
 private:
+   void start(int depth);
    std::string name;
    pid_t pid = -1;
 };
@@ -68,40 +70,53 @@ private:
    int status = -1;
 };
 
-/* The program's window, seen and driven through an Xlib connection. */
+/* The program's window, seen and driven through an Xlib connection.  With
+ * the program's process id, input waits for its dialog loop to take it. */
 class XWindow {
 public:
-   explicit XWindow(const std::string &display);
+   explicit XWindow(const std::string &display, pid_t program = -1);
    ~XWindow();
    XWindow(const XWindow &) = delete;
    XWindow &operator=(const XWindow &) = delete;
 
    /* Waits for a mapped top-level window of the given size. */
-   bool find(int w, int h, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+   bool find(int w, int h, std::chrono::milliseconds timeout = std::chrono::seconds(20));
    /* Waits until pred() is true, checking every few milliseconds. */
    static bool wait_until(const std::function<bool()> &pred,
-                          std::chrono::milliseconds timeout = std::chrono::seconds(5));
+                          std::chrono::milliseconds timeout = std::chrono::seconds(20));
+   /* The same for a condition of the window; on time-out it keeps a
+    * screenshot and says on stderr what it waited for and where the
+    * picture is. */
+   bool wait_for(const std::function<bool()> &pred, const std::string &what,
+                 std::chrono::milliseconds timeout = std::chrono::seconds(20));
 
    Rgb pixel(int x, int y);
    /* Pixels of a rectangle, row by row. */
    std::vector<Rgb> pixels(int x, int y, int w, int h);
-   bool wait_pixel(int x, int y, Rgb c, std::chrono::milliseconds timeout = std::chrono::seconds(5));
+   bool wait_pixel(int x, int y, Rgb c, std::chrono::milliseconds timeout = std::chrono::seconds(20));
+   /* Whether the program's pointer is drawn with its tip at (x, y). */
+   bool pointer_at(int x, int y);
    /* Writes the window as a binary PPM (convert it with ImageMagick). */
    void screenshot(const std::string &ppm_file);
 
-   /* Input through XTEST; coordinates are window pixels. */
-   void move(int x, int y);
-   void click(int x, int y, int button = 1);
+   /* Input through XTEST; coordinates are window pixels.  move and click
+    * return once the program has taken the input (false when it did not
+    * within the time-out). */
+   bool move(int x, int y);   /* until the program draws its pointer there */
+   bool click(int x, int y, int button = 1);
    /* One half of a click, for a drag. */
    void button(bool down, int button = 1);
-   void press(const char *keysym_name);    /* down and up */
+   void press(const char *keysym_name);    /* down and up, then wait_taken */
    void key_down(const char *keysym_name);
    void key_up(const char *keysym_name);
+   /* Waits until the program has read the input sent so far and its
+    * dialog loop has finished answering it. */
+   bool wait_taken();
    /* What a window manager sends when the user closes the window. */
    void close_request();
    void sync();
-   /* Puts the pointer in the window and gives the program time to take
-    * the pointer in, as a person's first click would. */
+   /* Puts the pointer in the middle of the window and waits until the
+    * program has taken it in, as before a person's first click. */
    void settle();
 
    /* Xlib's Display and Window, kept opaque so that tests don't see Xlib's
@@ -110,6 +125,9 @@ public:
    unsigned long win = 0;
 private:
    unsigned keycode(const char *keysym_name);
+   void pointer_to(int x, int y);   /* the X pointer, nothing waited for */
+   long rests();        /* of the program's dialog loop so far; -1: unknown */
+   pid_t program;
 };
 
 /* Where the build put the programs under test. */
