@@ -95,14 +95,25 @@ bool name_already_shown(int action, const char *text, int x, int y, int bg)
 
 /* Reads the keyboard on every message.  A key that the dialog engine read
  * first comes back as MSG_XCHAR, before the engine would act on it, so no
- * key press made while the box waits is lost. */
+ * key press made while the box waits is lost.  The first key decides: the
+ * keys typed after it in the same moment are thrown away, also those that
+ * the engine's closing messages would still read. */
 int choose_key_proc(int msg, DIALOG *, int c)
 {
    /* the tool is asked to end: the key stays as it was */
    if (stop_requested)
       return D_CLOSE;
-   if (msg == MSG_XCHAR)
-      return take_scancode(c >> 8) ? (D_CLOSE | D_USED_CHAR) : D_USED_CHAR;
+   int used = msg == MSG_XCHAR ? D_USED_CHAR : 0;
+   if (choosed_key != 0) {
+      clear_keybuf();
+      return D_CLOSE | used;
+   }
+   if (msg == MSG_XCHAR) {
+      if (!take_scancode(c >> 8))
+         return D_USED_CHAR;
+      clear_keybuf();
+      return D_CLOSE | D_USED_CHAR;
+   }
 
    poll_keyboard();
    if (key[KEY_SPACE])
@@ -120,6 +131,7 @@ int choose_key_proc(int msg, DIALOG *, int c)
    for (int code : modifier_codes) {
       if (key[allegro_scancode(code)]) {
          choosed_key = (signed char)code;
+         clear_keybuf();
          return D_CLOSE;
       }
    }
@@ -132,6 +144,9 @@ int get_button(DIALOG *d)
    memcpy(chooser, chooser_template, sizeof chooser);
    choosed_key = 0;
    zelk_do_dialog(chooser, -1);
+   /* keys typed for the chooser never reach the main window, also when
+    * the engine closed the chooser itself */
+   clear_keybuf();
    if (choosed_key != 0 && choosed_key != CANCELLED && valid_action(d->d1))
       key_defs[d->d1] = choosed_key;
    return D_REDRAW;

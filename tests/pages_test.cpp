@@ -227,11 +227,57 @@ TEST_P(KeyChooser, KeyTheDialogEngineReadFirstIsStillTaken)
    choosed_key = 0;
    EXPECT_EQ(choose_key_proc(MSG_XCHAR, nullptr, KEY_D << 8 | 'd'), D_CLOSE | D_USED_CHAR);
    EXPECT_EQ(choosed_key, 4);
+   choosed_key = 0;
    EXPECT_EQ(choose_key_proc(MSG_XCHAR, nullptr, KEY_ESC << 8 | 27), D_CLOSE | D_USED_CHAR);
    EXPECT_EQ(choosed_key, -1);
    choosed_key = 0;
    EXPECT_EQ(choose_key_proc(MSG_XCHAR, nullptr, KEY_SEMICOLON << 8 | ';'), D_USED_CHAR);
    EXPECT_EQ(choosed_key, 0);
+}
+
+/* Keys typed together: the first decides, Escape first cancels, and none
+ * is left for the main window.  They wait in the buffer before the chooser
+ * opens, or arrive once it is up, where the dialog engine reads the first
+ * and the closing messages would read the next. */
+std::vector<int> arriving;
+
+int mouse_b_and_arriving_keys()
+{
+   if (!arriving.empty() && active_dialog && active_dialog[2].proc == choose_key_proc) {
+      for (int k : arriving)
+         simulate_keypress(k);
+      arriving.clear();
+   }
+   return FakeMouse::b;
+}
+
+TEST_P(KeyChooser, FirstOfTheKeysTypedTogetherDecidesAndNoneIsLeft)
+{
+   const int W = KEY_W << 8 | 'w', X = KEY_X << 8 | 'x', ENTER = KEY_ENTER << 8 | '\r', ESC = KEY_ESC << 8 | 27;
+   const struct { std::vector<int> keys; int expect; } cases[] = {
+      { { W, ENTER }, 23 },
+      { { ESC, X }, 84 },
+      { { W, X, ENTER }, 23 },
+      { { ENTER, W }, 67 },
+   };
+   for (bool once_up : { false, true })
+      for (const auto &c : cases) {
+         SCOPED_TRACE(once_up ? "arriving once the chooser is up" : "waiting before it opens");
+         key_defs[0] = 84;
+         if (once_up) {
+            arriving = c.keys;
+            gui_mouse_b = mouse_b_and_arriving_keys;
+         }
+         else
+            for (int k : c.keys)
+               simulate_keypress(k);
+         EXPECT_EQ(choose(0), D_REDRAW);
+         FakeMouse::install();
+         EXPECT_TRUE(arriving.empty()) << "the keys never came";
+         EXPECT_EQ(key_defs[0], c.expect) << c.keys.size() << " keys";
+         EXPECT_FALSE(keypressed()) << "a key is left for the main window";
+         clear_keybuf();
+      }
 }
 
 TEST_P(KeyChooser, SameKeyOnTwoActionsIsAccepted)
