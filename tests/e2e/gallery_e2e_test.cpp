@@ -86,6 +86,12 @@ TEST_F(Gallery, FileMenuOpensAsAPhotonPopUp)
    EXPECT_EQ(app->wait(seconds(10)), 0) << app->stderr_text();
 }
 
+TEST_F(Gallery, TheWindowsCloseButtonEndsItAsEscapeDoes)
+{
+   win->close_request();
+   EXPECT_EQ(app->wait(seconds(20)), 0) << app->stderr_text();
+}
+
 TEST(GalleryWithoutDisplay, SaysWhyAndFails)
 {
    Process app(build_dir() + "/photon-gallery", ":4999", build_dir());

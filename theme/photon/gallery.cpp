@@ -1,6 +1,8 @@
 /* Every photon widget in one window, to look at the theme as a whole.
- * Escape (or File > Quit) closes it. */
+ * Escape, File > Quit, its Close button or the window's close button close
+ * it. */
 #include <allegro.h>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <zelk/photon/davuriv.h>
@@ -43,6 +45,20 @@ MENU menu_bar[] = {
 
 int on_push(DIALOG *) { return D_O_K; }
 
+/* Set by the window's close button, on the library's own thread on some
+ * systems; the dialog ends at its next pass, as on Escape. */
+std::atomic<bool> close_requested{ false };
+
+void on_close_button()
+{
+   close_requested = true;
+}
+
+int close_request_proc(int, DIALOG *, int)
+{
+   return close_requested ? D_CLOSE : D_O_K;
+}
+
 /* A 16 by 16 icon: a blue diamond on the mask colour. */
 BITMAP *make_icon()
 {
@@ -84,6 +100,7 @@ DIALOG gallery[] = {
    { d_zelk_check_proc,     266, 296, 160,  20, 0, 0, 0, 0,          0,  0, (void *)"In the window", nullptr, nullptr },
    { d_zelk_slider_proc,    266, 330, 200,  12, 0, 0, 0, 0,          5,  2, nullptr, nullptr, nullptr },
    { d_zelk_button_proc,    500, 420, 100,  26, 0, 0, 0, D_EXIT,     0,  0, (void *)"Close", nullptr, nullptr },
+   { close_request_proc,      0,   0,   0,   0, 0, 0, 0, 0,          0,  0, nullptr, nullptr, nullptr },
    END_OF_DIALOG,
 };
 
@@ -115,6 +132,7 @@ int main()
       return 1;
    }
    set_window_title("Photon gallery");
+   set_close_button_callback(on_close_button);
 
    zelk_init(davuriv_theme);
    BITMAP *icon = make_icon();
