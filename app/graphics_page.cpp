@@ -7,25 +7,38 @@ namespace {
 constexpr const char *resolution_texts[] = {
    "Desktop", "  640x480", "  800x600", " 1024x768", "1280x1024", "1600x1200",
 };
+constexpr int RESOLUTION_LAST = (int)std::size(resolution_texts) - 1;
 constexpr const char *depth_names[] = { "15 bit", "16 bit", "24 bit", "32 bit" };
+constexpr int DEPTH_LAST = (int)std::size(depth_names);
+constexpr int GAMMA_LAST = 100;
 
 /* Colors and Z-Buffer share the depth names and differ in the name of
  * position 0 and in their indent. */
 void draw_depth_text(const char *format, const char *zero_name, int d2, int y)
 {
-   if (d2 < 0 || d2 > (int)std::size(depth_names))
+   if (d2 < 0 || d2 > DEPTH_LAST)
       return;
+   auto text_of = [&](int p) {
+      char text[32];
+      snprintf(text, sizeof text, format, p == 0 ? zero_name : depth_names[p - 1]);
+      return std::string(text);
+   };
+   draw_slider_value(text_of, DEPTH_LAST, d2, y);
+}
+
+std::string gamma_text(int d2)
+{
    char text[32];
-   snprintf(text, sizeof text, format, d2 == 0 ? zero_name : depth_names[d2 - 1]);
-   draw_value_text(text, y);
+   snprintf(text, sizeof text, "%1.2f", (double)(((float)d2 + 50.0f) * 0.01f));
+   return text;
 }
 
 } // namespace
 
 int gfx_slider_1(void *, int d2)
 {
-   if (d2 >= 0 && d2 < (int)std::size(resolution_texts))
-      draw_value_text(resolution_texts[d2], 60);
+   if (d2 >= 0 && d2 <= RESOLUTION_LAST)
+      draw_slider_value([](int p) { return std::string(resolution_texts[p]); }, RESOLUTION_LAST, d2, 60);
    return D_O_K;
 }
 
@@ -43,9 +56,7 @@ int gfx_slider_3(void *, int d2)
 
 int gfx_slider_4(void *, int d2)
 {
-   char text[32];
-   snprintf(text, sizeof text, "%1.2f", (double)(((float)d2 + 50.0f) * 0.01f));
-   draw_value_text(text, 120);
+   draw_slider_value(gamma_text, GAMMA_LAST, d2, 120);
    return D_O_K;
 }
 

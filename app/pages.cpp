@@ -12,9 +12,13 @@ int show_page(int first, int last)
    return D_REDRAW;
 }
 
-void draw_value_text(const char *text, int y)
+void draw_value_text(const char *text, int y, int widest)
 {
-   int w = text_length(font, text);
-   PointerHidden hidden(430 - w, y, w, text_height(font));
-   textout_right_ex(screen, font, text, 430, y, 0, current_text_background());
+   int w = text_length(font, text), h = text_height(font);
+   int left = 430 - std::max(w, widest);
+   PointerHidden hidden(left, y, 430 - left, h);
+   int bg = current_text_background();
+   if (w < widest && bg >= 0)
+      rectfill(screen, left, y, 430 - w - 1, y + h - 1, bg);
+   textout_right_ex(screen, font, text, 430, y, 0, bg);
 }

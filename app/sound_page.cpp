@@ -2,11 +2,22 @@
 #include "pages.h"
 #include <cstdio>
 
-int snd_slider(void *, int d2)
+namespace {
+
+constexpr int VOLUME_LAST = 100;
+
+std::string volume_text(int d2)
 {
    char text[24];
    snprintf(text, sizeof text, "  %d", d2);
-   draw_value_text(text, 60);
+   return text;
+}
+
+} // namespace
+
+int snd_slider(void *, int d2)
+{
+   draw_slider_value(volume_text, VOLUME_LAST, d2, 60);
    return D_O_K;
 }
 

@@ -1,6 +1,7 @@
 #include "headless.h"
 #include "setup.h"
 #include <zelk/photon/davuriv.h>
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -25,7 +26,8 @@ protected:
    bool hidden(int row) { return the_dialog[row].flags & D_HIDDEN; }
 
    /* The pixels of text drawn right-aligned to end at x = 430 at y, as a
-    * reference drawn the same way on a bitmap of its own. */
+    * reference drawn the same way on a bitmap of its own; and nothing
+    * right of it, above or below it. */
    ::testing::AssertionResult shows_value(const char *text, int y)
    {
       BITMAP *ref = create_bitmap(450, 322);
@@ -33,7 +35,7 @@ protected:
       textout_right_ex(ref, font, text, 430, y, 0, makecol(216, 216, 216));
       int w = text_length(font, text), h = text_height(font);
       for (int j = y - 1; j <= y + h; j++)
-         for (int i = 430 - w - 1; i <= 431; i++)
+         for (int i = 430 - w; i <= 431; i++)
             if (getpixel(screen, i, j) != getpixel(ref, i, j)) {
                destroy_bitmap(ref);
                return ::testing::AssertionFailure() << "\"" << text << "\" differs at " << i << "," << j;
@@ -116,6 +118,113 @@ TEST_P(Pages, ShorterTextCoversTheLongerOneBeforeIt)
    snd_slider(nullptr, 100);
    snd_slider(nullptr, 99);
    EXPECT_TRUE(shows_value("   99", 60));
+}
+
+/* Every value text of a slider, by position. */
+struct ValueSlider {
+   const char *name;
+   int (*callback)(void *, int);
+   int (*show)(DIALOG *);
+   int y, last;
+   std::string (*text_of)(int);
+};
+
+constexpr const char *resolution_texts[] = {
+   "Desktop", "  640x480", "  800x600", " 1024x768", "1280x1024", "1600x1200",
+};
+constexpr const char *color_texts[] = { " Desktop", " 15 bit", " 16 bit", " 24 bit", " 32 bit" };
+constexpr const char *zbuffer_texts[] = { "  Auto", "  15 bit", "  16 bit", "  24 bit", "  32 bit" };
+
+const ValueSlider value_sliders[] = {
+   { "resolution", gfx_slider_1, graphics_screen, 60, 5, [](int p) { return std::string(resolution_texts[p]); } },
+   { "colors", gfx_slider_2, graphics_screen, 80, 4, [](int p) { return std::string(color_texts[p]); } },
+   { "z-buffer", gfx_slider_3, graphics_screen, 100, 4, [](int p) { return std::string(zbuffer_texts[p]); } },
+   { "gamma", gfx_slider_4, graphics_screen, 120, 100,
+     [](int p) { return std::to_string((p + 50) / 100) + "." + std::to_string((p + 50) % 100 / 10) +
+                        std::to_string((p + 50) % 10); } },
+   { "volume", snd_slider, sound_screen, 60, 100, [](int p) { return "  " + std::to_string(p); } },
+};
+
+/* The slider's page as the dialog engine draws it, on the screen and on
+ * a copy. */
+class ValueTexts : public Pages {
+protected:
+   void TearDown() override
+   {
+      destroy_bitmap(page);
+      destroy_bitmap(ref);
+      Pages::TearDown();
+   }
+   void show_page(const ValueSlider &s)
+   {
+      s.show(&the_dialog[ROW_TAB_GRAPHICS]);
+      clear_to_color(screen, untouched());
+      for (int row = 0; the_dialog[row].proc; row++)
+         if (!(the_dialog[row].flags & D_HIDDEN))
+            object_message(&the_dialog[row], MSG_DRAW, 0);
+      if (!page)
+         page = create_bitmap(screen->w, screen->h);
+      if (!ref)
+         ref = create_bitmap(screen->w, screen->h);
+      blit(screen, page, 0, 0, 0, 0, screen->w, screen->h);
+      blit(screen, ref, 0, 0, 0, 0, screen->w, screen->h);
+   }
+   ::testing::AssertionResult screen_is_ref()
+   {
+      size_t bytes = (size_t)screen->w * ((bitmap_color_depth(screen) + 7) / 8);
+      for (int y = 0; y < screen->h; y++)
+         if (memcmp(screen->line[y], ref->line[y], bytes) != 0)
+            for (int x = 0; x < screen->w; x++)
+               if (getpixel(screen, x, y) != getpixel(ref, x, y))
+                  return ::testing::AssertionFailure() << "differs at " << x << "," << y;
+      return ::testing::AssertionSuccess();
+   }
+   BITMAP *page = nullptr, *ref = nullptr;
+};
+
+INSTANTIATE_TEST_SUITE_P(Depths, ValueTexts, ::testing::Values(16, 32));
+
+/* One step at a time from either end, the first text drawn on the fresh
+ * page: each new text painted over the one before, as textout_right_ex
+ * alone paints it. */
+TEST_P(ValueTexts, OneStepMovesPaintWhatTheTextAlonePaints)
+{
+   const int bg = makecol(216, 216, 216);
+   for (const ValueSlider &s : value_sliders)
+      for (int from : { 0, s.last }) {
+         SCOPED_TRACE(std::string(s.name) + " from " + std::to_string(from));
+         show_page(s);
+         int step = from == 0 ? 1 : -1;
+         for (int n = 0, p = from; n <= 2 * s.last; n++, p += (n <= s.last ? step : -step)) {
+            s.callback(nullptr, p);
+            textout_right_ex(ref, font, s.text_of(p).c_str(), 430, s.y, 0, bg);
+            ASSERT_TRUE(screen_is_ref()) << "at position " << p;
+         }
+      }
+}
+
+/* Whatever the jump, the field of the slider's widest text is background
+ * but for the new text at its right end, and nothing else changes. */
+TEST_P(ValueTexts, JumpsLeaveNoCharacterOfTheTextBefore)
+{
+   const int bg = makecol(216, 216, 216);
+   for (const ValueSlider &s : value_sliders) {
+      int widest = 0;
+      for (int p = 0; p <= s.last; p++)
+         widest = std::max(widest, text_length(font, s.text_of(p).c_str()));
+      show_page(s);
+      for (int from : { 0, 1, 4, 9, 10, s.last - 1, s.last })
+         for (int to = 0; to <= s.last; to++) {
+            SCOPED_TRACE(std::string(s.name) + " from " + std::to_string(from) + " to " + std::to_string(to));
+            blit(page, screen, 0, 0, 0, 0, screen->w, screen->h);
+            blit(page, ref, 0, 0, 0, 0, screen->w, screen->h);
+            s.callback(nullptr, std::min(from, s.last));
+            s.callback(nullptr, to);
+            rectfill(ref, 430 - widest, s.y, 429, s.y + text_height(font) - 1, bg);
+            textout_right_ex(ref, font, s.text_of(to).c_str(), 430, s.y, 0, bg);
+            ASSERT_TRUE(screen_is_ref());
+         }
+   }
 }
 
 TEST_P(Pages, ResolutionOutsideTheTableDrawsNothing)

@@ -247,6 +247,33 @@ TEST_F(Pages, GraphicsSlidersShowAndSaveWhatTheyAreSetTo)
    EXPECT_TRUE(has_line(saved, "gamma = " + gamma_text(gamma) + "0000")) << saved;
 }
 
+/* End, then Home: the field right of the slider shows the new text alone,
+ * with no character of the longer one before it. */
+TEST_F(Pages, JumpsLeaveOnlyTheNewValueText)
+{
+   tab(graphics_tab);
+   win->click(233, slider_y(0) + 6);
+   ASSERT_GE(first_shown([&] { return shown_value(slider_y(0), resolution_texts); }), 0);
+   win->press("End");
+   EXPECT_TRUE(comes_to([&] { return shown_value(slider_y(0), resolution_texts); }, 5));
+   win->press("Home");
+   EXPECT_TRUE(comes_to([&] { return shown_value(slider_y(0), resolution_texts); }, 0));
+
+   tab(sound_tab);
+   auto volume = [&] {
+      for (int v = 0; v <= 100; v++)
+         if (shows_text(*win, volume_text(v), 430 - 72, 60, 9, Align::right))
+            return v;
+      return -1;
+   };
+   win->click(200, 66);
+   ASSERT_GE(first_shown(volume), 0);
+   win->press("End");
+   EXPECT_TRUE(comes_to(volume, 100));
+   win->press("Home");
+   EXPECT_TRUE(comes_to(volume, 0));
+}
+
 TEST_F(Pages, VolumeShowsAndSavesItsNumber)
 {
    tab(sound_tab);
