@@ -1,5 +1,7 @@
 #include "datafile_check.h"
+#include <allegro/internal/aintern.h>
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <sys/stat.h>
 
@@ -7,7 +9,6 @@ namespace {
 
 /* Far beyond any start picture; keeps what the loader allocates small. */
 constexpr long MAX_DATA_SIZE = 32L << 20;
-constexpr int32_t MAX_OBJECTS = 4096;
 constexpr int MAX_PROPERTIES = 64;
 
 /* Bytes in memory as a packfile, for Allegro's own LZSS decoder. */
@@ -145,16 +146,38 @@ bool bitmap_is_whole(Stream &in, int32_t size, std::string &reason)
    return in.skip(size - 6);
 }
 
-bool object_is_whole(Stream &in, int32_t type, int64_t &budget, std::string &reason)
+/* The first object of the unpacked stream when it is a bitmap, in content
+ * as its loader reads it (unpacked, if it was packed on its own).  What
+ * follows it is never looked at: only this object is loaded. */
+bool first_bitmap(const std::string &bytes, std::string &content, std::string &reason)
 {
-   switch (type) {
-   case DAT_FILE: case DAT_FONT: case DAT_SAMPLE: case DAT_MIDI:
-   case DAT_RLE_SPRITE: case DAT_C_SPRITE: case DAT_XC_SPRITE:
-      reason = "it holds an object of type " + type_name(type);
+   Stream in(bytes);
+   int32_t magic, count;
+   if (!in.lword(magic) || magic != DAT_MAGIC) {
+      reason = "it is not a data file";
       return false;
-   case DAT_END:
-      /* the free slots of Allegro's type table: a loader that is NULL */
-      reason = "it holds an object of the type that ends a list";
+   }
+   if (!in.lword(count) || count < 1) {
+      reason = "it holds no objects";
+      return false;
+   }
+   int32_t type;
+   int properties = 0;
+   for (;;) {
+      if (!in.lword(type)) {
+         reason = "it is cut short";
+         return false;
+      }
+      if (type != DAT_PROPERTY)
+         break;
+      int32_t property_type, size;
+      if (++properties > MAX_PROPERTIES || !in.lword(property_type) || !in.lword(size) || !in.skip(size)) {
+         reason = "an object's properties run past the file";
+         return false;
+      }
+   }
+   if (type != DAT_BITMAP) {
+      reason = "its first object is not a bitmap but of type " + type_name(type);
       return false;
    }
    int32_t file_size, data_size;
@@ -162,7 +185,7 @@ bool object_is_whole(Stream &in, int32_t type, int64_t &budget, std::string &rea
       reason = "an object is cut short";
       return false;
    }
-   std::string content;
+   int64_t budget = MAX_DATA_SIZE;
    if (data_size < 0) {
       if (!in.unpack(file_size, -(int64_t)data_size, budget, content)) {
          reason = "a packed object doesn't unpack to its size";
@@ -173,50 +196,8 @@ bool object_is_whole(Stream &in, int32_t type, int64_t &budget, std::string &rea
       reason = "an object's size runs past the file";
       return false;
    }
-   if (type != DAT_BITMAP)
-      return true;   /* loaded as a block of bytes */
    Stream bitmap(content);
    return bitmap_is_whole(bitmap, (int32_t)content.size(), reason);
-}
-
-bool structure_is_whole(const std::string &bytes, std::string &reason)
-{
-   Stream in(bytes);
-   int32_t magic, count;
-   if (!in.lword(magic) || magic != DAT_MAGIC) {
-      reason = "it is not a data file";
-      return false;
-   }
-   if (!in.lword(count) || count < 0 || count > MAX_OBJECTS) {
-      reason = "its object count is out of range";
-      return false;
-   }
-   int64_t budget = MAX_DATA_SIZE;   /* for objects packed on their own */
-   for (int32_t object = 0; object < count; object++) {
-      int32_t type;
-      int properties = 0;
-      for (;;) {
-         if (!in.lword(type)) {
-            reason = "it is cut short";
-            return false;
-         }
-         if (type != DAT_PROPERTY)
-            break;
-         int32_t property_type, size;
-         if (++properties > MAX_PROPERTIES || !in.lword(property_type) || !in.lword(size) ||
-             !in.skip(size)) {
-            reason = "an object's properties run past the file";
-            return false;
-         }
-      }
-      if (!object_is_whole(in, type, budget, reason))
-         return false;
-   }
-   if (in.left() != 0) {
-      reason = "it goes on after its last object";
-      return false;
-   }
-   return true;
 }
 
 /* The stream that load_datafile reads: the file unpacked by Allegro's own
@@ -244,14 +225,17 @@ bool unpack(const std::string &file, std::string &bytes, std::string &reason)
 
 } // namespace
 
-bool datafile_is_safe(const std::string &file, std::string &reason)
+namespace {
+
+/* The checked first object of the file, read from the disk once. */
+bool read_first_bitmap(const std::string &file, std::string &content, std::string &reason)
 {
    struct stat st;
    if (stat(file.c_str(), &st) != 0) {
       reason = "it is missing";
       return false;
    }
-   /* a FIFO would keep the loader waiting */
+   /* a FIFO would keep the reader waiting */
    if (!S_ISREG(st.st_mode)) {
       reason = "it is not a regular file";
       return false;
@@ -261,15 +245,50 @@ bool datafile_is_safe(const std::string &file, std::string &reason)
       return false;
    }
    std::string bytes;
-   return unpack(file, bytes, reason) && structure_is_whole(bytes, reason);
+   return unpack(file, bytes, reason) && first_bitmap(bytes, content, reason);
+}
+
+/* Allegro's own bitmap loader, the one load_datafile would use, given the
+ * checked object from memory. */
+BITMAP *load_bitmap_object(const std::string &content)
+{
+   for (const DATAFILE_TYPE *t = _datafile_type; t < _datafile_type + MAX_DATAFILE_TYPES; t++) {
+      if (t->type != DAT_BITMAP || !t->load)
+         continue;
+      Memory m{ &content, 0 };
+      PACKFILE *f = pack_fopen_vtable(&memory_vtable, &m);
+      if (!f)
+         return nullptr;
+      BITMAP *bmp = (BITMAP *)t->load(f, (long)content.size());
+      pack_fclose(f);
+      return bmp;
+   }
+   return nullptr;
+}
+
+} // namespace
+
+bool datafile_is_safe(const std::string &file, std::string &reason)
+{
+   std::string content;
+   return read_first_bitmap(file, content, reason);
 }
 
 DATAFILE *load_checked_datafile(const std::string &file)
 {
-   std::string reason;
-   if (!datafile_is_safe(file, reason)) {
+   std::string content, reason;
+   BITMAP *bmp = read_first_bitmap(file, content, reason) ? load_bitmap_object(content) : nullptr;
+   if (!bmp && reason.empty())
+      reason = "the bitmap could not be loaded";
+   DATAFILE *d = bmp ? (DATAFILE *)calloc(2, sizeof(DATAFILE)) : nullptr;
+   if (!d) {
+      if (bmp)
+         destroy_bitmap(bmp);
       fprintf(stderr, "setup: the start picture is not shown: %s: %s\n", file.c_str(), reason.c_str());
       return nullptr;
    }
-   return load_datafile(file.c_str());
+   /* as load_datafile gives it, so that unload_datafile frees it */
+   d[0] = { bmp, DAT_BITMAP, (long)content.size(), nullptr };
+   d[1] = { nullptr, DAT_END, 0, nullptr };
+   return d;
 }

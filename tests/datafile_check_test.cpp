@@ -92,8 +92,31 @@ TEST_F(Datafile, AcceptsBitmapsAndDataAndLoadsThem)
    EXPECT_TRUE(accepted(datafile({ object("BMP ", bitmap(8, 1, 1, "\x07")) })));
    EXPECT_TRUE(accepted(datafile({ object("BMP ", bitmap(16, 2, 1, "\x12\x34")) })));
    EXPECT_TRUE(accepted(datafile({ object("BMP ", bitmap(-32, 1, 2, "\x01\x02\x03\x04")) })));
-   EXPECT_TRUE(accepted(datafile({ object("DATA", "not a picture"), object("info", "grabber") })));
-   EXPECT_TRUE(accepted(datafile({})));
+}
+
+/* A game's own data file: the picture first, then whatever the game keeps
+ * there, damaged or not, and bytes after the last object.  None of it but
+ * the picture is loaded. */
+TEST_F(Datafile, ShowsThePictureWhateverFollowsIt)
+{
+   const std::string picture = object("BMP ", bitmap(24, 436, 256, "\x10\x20\x30"s));
+   const std::string after[] = {
+      object("FONT", "\x00\x08"s), object("SAMP", "\x00\x08"s), object("MIDI", "\x00"s),
+      object("RLE ", "\x00\x08"s), object("CMP ", "\x00\x08"s), object("XCMP", "\x00\x08"s),
+      object("FILE", id("ALL.") + be32(0x7FFFFFFF)), be32(0xFFFFFFFF) + be32(1) + be32(1) + "x",
+      id("DATA") + be32(99) + be32(99) + "x", "trailing bytes",
+   };
+   for (const std::string &other : after) {
+      write(id("slh.") + id("ALL.") + be32(3) + picture + other + object("DATA", "x"));
+      DATAFILE *d = load_checked_datafile(file);
+      ASSERT_NE(d, nullptr) << other;
+      ASSERT_EQ(d[0].type, DAT_BITMAP);
+      EXPECT_EQ(d[1].type, DAT_END);
+      BITMAP *b = (BITMAP *)d[0].dat;
+      EXPECT_EQ(b->w, 436);
+      EXPECT_EQ(getpixel(b, 435, 255), makecol(0x10, 0x20, 0x30));
+      unload_datafile(d);
+   }
 }
 
 TEST_F(Datafile, AcceptsAFilePackedWhole)
@@ -137,13 +160,14 @@ TEST_F(Datafile, AcceptsObjectsPackedOneByOne)
    ASSERT_NE(d, nullptr);
    ASSERT_EQ(d[0].type, DAT_BITMAP);
    EXPECT_EQ(getpixel((BITMAP *)d[0].dat, 39, 29), makecol(0, 255, 0));
-   EXPECT_EQ(std::string((const char *)d[1].dat, 5), "after");
    unload_datafile(d);
 
+   /* cut inside the picture: refused; cut after it: the picture shows */
    std::ifstream in(file, std::ios::binary);
    std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+   size_t picture_end = whole.rfind("DATA");
    for (size_t n = 0; n < whole.size(); n++)
-      EXPECT_FALSE(accepted(whole.substr(0, n))) << n;
+      EXPECT_EQ(accepted(whole.substr(0, n)), n >= picture_end) << n;
 }
 
 /* load_datafile crashes on a valid file cut short; no cut passes the check. */
@@ -170,7 +194,8 @@ const Bad bad_files[] = {
    { "no_packfile_header", red_4x3.substr(4) },
    { "not_a_data_file", id("slh.") + "hello, world" },
    { "negative_count", id("slh.") + id("ALL.") + be32(0xFFFFFFFF) },
-   { "count_beyond_the_objects", id("slh.") + id("ALL.") + be32(2) + object("DATA", "x") },
+   { "no_objects", datafile({}) },
+   { "first_object_not_a_bitmap", datafile({ object("DATA", "not a picture"), object("BMP ", bitmap(8, 1, 1, "\x07")) }) },
    { "property_past_the_end", id("slh.") + id("ALL.") + be32(1) + id("prop") + id("NAME") + be32(99) + "P" },
    { "too_many_properties", datafile({ [] {
         std::string s;
@@ -178,22 +203,19 @@ const Bad bad_files[] = {
            s += props;
         return s + id("DATA") + be32(1) + be32(1) + "x";
      }() }) },
-   { "object_past_the_end", id("slh.") + id("ALL.") + be32(1) + id("DATA") + be32(99) + be32(99) + "x" },
-   { "sizes_disagree", id("slh.") + id("ALL.") + be32(1) + id("DATA") + be32(2) + be32(1) + "xx" },
-   { "packed_object_short_of_its_size", id("slh.") + id("ALL.") + be32(1) + id("DATA") + be32(1) + be32(0xFFFFFFF0) + "x" },
-   { "packed_object_of_no_size", id("slh.") + id("ALL.") + be32(1) + id("DATA") + be32(1) + be32(0x80000000) + "x" },
+   { "object_past_the_end", id("slh.") + id("ALL.") + be32(1) + id("BMP ") + be32(99) + be32(99) + "x" },
+   { "sizes_disagree", id("slh.") + id("ALL.") + be32(1) + id("BMP ") + be32(2) + be32(1) + "xx" },
+   { "packed_object_short_of_its_size", id("slh.") + id("ALL.") + be32(1) + id("BMP ") + be32(1) + be32(0xFFFFFFF0) + "x" },
+   { "packed_object_of_no_size", id("slh.") + id("ALL.") + be32(1) + id("BMP ") + be32(1) + be32(0x80000000) + "x" },
    { "bitmap_depth_4", datafile({ object("BMP ", bitmap(4, 2, 2, "\x11")) }) },
    { "bitmap_depth_7", datafile({ object("BMP ", bitmap(7, 1, 1, "\x11")) }) },
    { "bitmap_zero_wide", datafile({ object("BMP ", bitmap(24, 0, 5, "")) }) },
    { "bitmap_short_of_pixels", datafile({ object("BMP ", bitmap(24, 2, 2, "\x11\x22\x33").substr(0, 15)) }) },
    { "bitmap_with_more_than_its_pixels", datafile({ object("BMP ", bitmap(8, 2, 2, "\x11") + "x") }) },
    { "bitmap_huge_header", datafile({ object("BMP ", be16(32) + be16(65535) + be16(65535)) }) },
-   { "nested_data_file", datafile({ object("FILE", id("ALL.") + be32(0)) }) },
-   { "font", datafile({ object("FONT", "\x00\x08"s) }) },
-   { "sample", datafile({ object("SAMP", "\x00\x08"s) }) },
-   { "rle_sprite", datafile({ object("RLE ", "\x00\x08"s) }) },
-   { "type_of_the_list_end", id("slh.") + id("ALL.") + be32(1) + be32(0xFFFFFFFF) + be32(1) + be32(1) + "x" },
-   { "trailing_bytes", red_4x3 + "x" },
+   { "first_a_nested_data_file", datafile({ object("FILE", id("ALL.") + be32(0)) }) },
+   { "first_a_font", datafile({ object("FONT", "\x00\x08"s) }) },
+   { "first_of_the_list_end_type", id("slh.") + id("ALL.") + be32(1) + be32(0xFFFFFFFF) + be32(1) + be32(1) + "x" },
 };
 
 class DatafileRejects : public Datafile, public ::testing::WithParamInterface<Bad> {};

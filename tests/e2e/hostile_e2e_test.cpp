@@ -196,9 +196,16 @@ const DatCase dat_cases[] = {
    { "cut_after_30_bytes", shipped_dat().substr(0, 30), false, true },
    { "cut_after_1000_bytes", shipped_dat().substr(0, 1000), false, true },
    { "random", "slh.ALL."s + random_bytes(4096, 11), false, true },
-   { "first_object_not_a_bitmap", one_object("DATA", "not a picture"), false, false },
+   { "first_object_not_a_bitmap", one_object("DATA", "not a picture"), false, true },
    /* 24-bit, one red pixel */
    { "bitmap_1_by_1", one_object("BMP ", "\x00\x18\x00\x01\x00\x01\xFF\x00\x00"s), true, false },
+   /* a game's own file: the picture, then a font, a sample, a nested data
+    * file claiming more than it holds, and bytes after the last object */
+   { "bitmap_then_other_objects",
+     "slh.ALL."s + be32(4) + one_object("BMP ", "\x00\x18\x00\x01\x00\x01\xFF\x00\x00"s).substr(12) +
+        one_object("FONT", "\x00\x08"s).substr(12) + one_object("SAMP", "\x00\x08\x00"s).substr(12) +
+        one_object("FILE", "ALL."s + be32(1000)).substr(12) + "trailing",
+     true, false },
 };
 
 class HostileDat : public Hostile, public ::testing::WithParamInterface<DatCase> {};
