@@ -2,6 +2,7 @@
  * shows the settings window and writes the file back on "Save n Exit". */
 #include "setup.h"
 #include "datafile_check.h"
+#include "lost_display.h"
 #include "platform.h"
 #include "safe_save.h"
 #include "save_message.h"
@@ -66,6 +67,7 @@ int main(void)
    zelk_init(davuriv_theme);
    platform_set_close_hook(close_prg);
    end_drags_on_stop();
+   lost_display_watch("setup");
 
    std::string dat_name = path + "setup.dat";
    datas = load_checked_datafile(dat_name);
@@ -77,12 +79,16 @@ int main(void)
    int status = 0;
    if (command & 1) {
       std::string reason;
-      if (!save_settings(cfg_name, the_dialog, reason)) {
+      lost_display_hold(true);
+      bool saved = save_settings(cfg_name, the_dialog, reason);
+      lost_display_hold(false);
+      if (!saved) {
          tell_failed_save(the_dialog, cfg_name, reason);
          status = 1;
       }
    }
 
+   lost_display_stop();
    zelk_shutdown();
    allegro_exit();
    return status;

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The window's close button calls the tool's close hook on Allegro's own
-# thread: builds the tool and the end-to-end tests with ThreadSanitizer in
-# build-tsan and runs the tests that close the window that way.  A race
-# ends the tool with status 66, which fails its test.
+# thread, a signal runs its handler on any thread, and a lost display ends
+# the tool (or the gallery) from whichever thread meets it: builds them and
+# the end-to-end tests with ThreadSanitizer in build-tsan and runs the tests
+# of these.  A race ends the tool with status 66, or leaves a report in
+# build-tsan/tsan-logs; either fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -13,7 +15,7 @@ mkdir -p build-tsan/tsan-logs
 rm -f build-tsan/tsan-logs/*
 export TSAN_OPTIONS="exitcode=66 log_path=$PWD/build-tsan/tsan-logs/report"
 SETUP_BUILD_DIR="$PWD/build-tsan" build-tsan/tests/e2e/e2e_tests \
-  --gtest_filter='Ways/LeaveWithoutSaving.*/1:*CloseRequest*'
+  --gtest_filter='Ways/LeaveWithoutSaving.*/1:*CloseRequest*:States/EndSignal.*:States/LostDisplay.*:GalleryLostDisplay.*'
 if ls build-tsan/tsan-logs/report* >/dev/null 2>&1; then
   cat build-tsan/tsan-logs/report*
   exit 1

@@ -1,6 +1,7 @@
 /* The real settings tool told to end by a signal, killed in the middle of a
  * save, and saving where its folder takes no new file. */
 #include "setup_run.h"
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <random>
@@ -153,6 +154,90 @@ INSTANTIATE_TEST_SUITE_P(States, EndSignal, ::testing::Combine(::testing::Values
                          [](const auto &info) {
                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
                          });
+
+/* How the display goes away. */
+struct Loss {
+   const char *name;
+   bool server_killed;   /* else the window is destroyed by another client */
+};
+
+void PrintTo(const Loss &l, std::ostream *os)
+{
+   *os << l.name;
+}
+
+const Loss losses[] = { { "server_killed", true }, { "window_destroyed", false } };
+
+int lines(const std::string &text)
+{
+   return (int)std::count(text.begin(), text.end(), '\n');
+}
+
+class LostDisplay : public Ending, public ::testing::WithParamInterface<std::tuple<State, Loss>> {};
+
+TEST_P(LostDisplay, EndsWithinTwoSecondsWithOneLineAndWritesNothing)
+{
+   const auto &[state, loss] = GetParam();
+   const std::string before = "[Sound]\nvolume = 7\n";
+   if (state.status == 0)
+      install.write("setup.cfg", before);
+   else
+      fs::create_directory(install.file("setup.cfg"));
+   std::vector<std::string> files = entries(install.dir());
+   start();
+   if (state.arrange)
+      state.arrange(*this, *win, install);
+   random_pause(30);
+   const std::string said = app->stderr_text();
+   auto lost = steady_clock::now();
+   if (loss.server_killed) {
+      win.reset();   /* the test's own connection goes first */
+      x.kill_now();
+   }
+   else
+      win->destroy();
+   int status = app->wait(seconds(10));
+   auto took = duration_cast<milliseconds>(steady_clock::now() - lost);
+   if (win)
+      win->button(false);
+   EXPECT_EQ(status, 1) << app->stderr_text();
+   EXPECT_LT(took.count(), 2000);
+   std::string told = app->stderr_text().substr(said.size());
+   EXPECT_EQ(lines(told), 1) << told;
+   EXPECT_EQ(told.rfind("setup: ", 0), 0u) << told;
+   if (state.status == 0) {
+      EXPECT_EQ(install.read("setup.cfg"), before);
+   }
+   EXPECT_EQ(entries(install.dir()), files) << "a file was left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(States, LostDisplay, ::testing::Combine(::testing::ValuesIn(states), ::testing::ValuesIn(losses)),
+                         [](const auto &info) {
+                            return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
+
+TEST(GalleryLostDisplay, EndsWithinTwoSecondsWithOneLine)
+{
+   for (const Loss &loss : losses) {
+      XServer x;
+      ASSERT_TRUE(x.ok());
+      Process app(build_dir() + "/photon-gallery", x.display(), build_dir());
+      auto win = std::make_unique<XWindow>(x.display());
+      ASSERT_TRUE(win->find(640, 480)) << app.stderr_text();
+      ASSERT_TRUE(win->wait_pixel(300, 234, Rgb{ 142, 189, 255 })) << "no window frame";
+      auto lost = steady_clock::now();
+      if (loss.server_killed) {
+         win.reset();
+         x.kill_now();
+      }
+      else
+         win->destroy();
+      int status = app.wait(seconds(10));
+      EXPECT_EQ(status, 1) << loss.name << ": " << app.stderr_text();
+      EXPECT_LT(duration_cast<milliseconds>(steady_clock::now() - lost).count(), 2000) << loss.name;
+      EXPECT_EQ(lines(app.stderr_text()), 1) << loss.name << ": " << app.stderr_text();
+   }
+}
 
 /* A setup.cfg large enough that a save takes a while. */
 std::string large_file()

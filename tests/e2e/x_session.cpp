@@ -488,6 +488,12 @@ bool XWindow::click(int x, int y, int button)
    return wait_taken() && taken;
 }
 
+void XWindow::destroy()
+{
+   XDestroyWindow(dpy, win);
+   sync();
+}
+
 void XWindow::button(bool down, int button)
 {
    XTestFakeButtonEvent(dpy, button, down, CurrentTime);

@@ -114,6 +114,8 @@ public:
    bool wait_taken();
    /* What a window manager sends when the user closes the window. */
    void close_request();
+   /* Destroys the window, as another client may. */
+   void destroy();
    void sync();
    /* Puts the pointer in the middle of the window and waits until the
     * program has taken it in, as before a person's first click. */

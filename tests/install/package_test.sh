@@ -37,9 +37,11 @@ tar xzf "$tmp/$folder.tar.gz" -C "$tmp/unpacked"
 tool=$tmp/unpacked/$folder/setup
 file -b "$tool" | grep -q ', stripped' || fail "the archived tool is not stripped"
 cmp -s "$build/setup.dat" "$tmp/unpacked/$folder/setup.dat" || fail "the archived setup.dat is not the built one"
-# Allegro 4.4's runtime and what every system has, nothing else
+# Allegro 4.4's runtime, the X11 client library that runtime needs anyway
+# (the tool ends itself when the display goes away), and what every system
+# has, nothing else
 needed=$(objdump -p "$tool" | awk '$1 == "NEEDED" { print $2 }' | sort | tr '\n' ' ')
-[ "$needed" = "liballeg.so.4.4 libc.so.6 libgcc_s.so.1 libm.so.6 libstdc++.so.6 " ] ||
+[ "$needed" = "libX11.so.6 liballeg.so.4.4 libc.so.6 libgcc_s.so.1 libm.so.6 libstdc++.so.6 " ] ||
   fail "the tool needs other libraries: $needed"
 if [ -n "$e2e" ]; then
   SETUP_BUILD_DIR=$tmp/unpacked/$folder "$e2e" \

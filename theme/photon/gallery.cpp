@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <zelk/photon/davuriv.h>
 #include "samples.h"
+#include "lost_display.h"
 
 namespace {
 
@@ -133,6 +134,7 @@ int main()
    }
    set_window_title("Photon gallery");
    set_close_button_callback(on_close_button);
+   lost_display_watch("photon-gallery");
 
    zelk_init(davuriv_theme);
    BITMAP *icon = make_icon();
@@ -143,6 +145,7 @@ int main()
 
    zelk_do_dialog(gallery, -1);
 
+   lost_display_stop();
    destroy_bitmap(icon);
    zelk_shutdown();
    allegro_exit();

@@ -1,0 +1,101 @@
+/* The X11 display going away: Xlib's own handlers call exit(), whose
+ * allegro_exit waits for Allegro's timer thread, which waits for the X lock
+ * that the failing thread holds, so the program hung or crashed.  These
+ * handlers end the program with _exit() instead.  A thread with a
+ * connection of its own sees the window destroyed by another client, which
+ * Allegro ignores. */
+#include "lost_display.h"
+#include <allegro.h>
+#include <X11/Xlib.h>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+#include <unistd.h>
+
+/* The first members of Allegro's X11 state (its xalleg.h, which is not
+ * installed), the same in every 4.2 and 4.4 release. */
+struct allegro_xwin_head {
+   Display *display;
+   volatile int lock_count;
+   int screen;
+   Window window;
+};
+extern "C" allegro_xwin_head _xwin;
+
+namespace {
+
+const char *program_name = "program";
+std::atomic<bool> held{ false };
+std::atomic<bool> stopped{ false };
+std::atomic<bool> ending{ false };
+
+[[noreturn]] void end(const char *why)
+{
+   if (ending.exchange(true)) {
+      /* another thread is ending the program already */
+      for (;;)
+         pause();
+   }
+   for (int waited = 0; held && waited < 1000; waited++)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+   char line[256];
+   int n = snprintf(line, sizeof line, "%s: %s\n", program_name, why);
+   if (n > 0 && write(STDERR_FILENO, line, (size_t)n < sizeof line ? (size_t)n : sizeof line - 1) < 0) {
+      /* nowhere to tell it */
+   }
+   _exit(1);
+}
+
+int on_io_error(Display *)
+{
+   end("lost the connection to the X display");
+}
+
+int on_error(Display *, XErrorEvent *e)
+{
+   char why[96];
+   snprintf(why, sizeof why, "the X display refused a request (error %d); the window is gone", e->error_code);
+   end(why);
+}
+
+/* Waits on a connection of its own for the window's end. */
+void watch_window(Display *own, Window window)
+{
+   XSelectInput(own, window, StructureNotifyMask);
+   XSync(own, False);
+   for (;;) {
+      XEvent e;
+      XNextEvent(own, &e);
+      if (e.type == DestroyNotify && e.xdestroywindow.window == window) {
+         if (stopped)
+            return;
+         end("the window was closed by another program");
+      }
+   }
+}
+
+} // namespace
+
+void lost_display_watch(const char *program)
+{
+   program_name = program;
+   if (!system_driver || system_driver->id != SYSTEM_XWINDOWS || !_xwin.display)
+      return;
+   XSetIOErrorHandler(on_io_error);
+   XSetErrorHandler(on_error);
+   Display *own = XOpenDisplay(DisplayString(_xwin.display));
+   if (own && _xwin.window)
+      std::thread(watch_window, own, _xwin.window).detach();
+}
+
+void lost_display_hold(bool hold)
+{
+   held = hold;
+}
+
+void lost_display_stop(void)
+{
+   stopped = true;
+}
