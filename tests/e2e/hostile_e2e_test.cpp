@@ -38,16 +38,7 @@ std::string section(const std::string &file, const std::string &header)
 class Hostile : public ::testing::Test {
 protected:
    void SetUp() override { ASSERT_TRUE(x.ok()) << "Xvfb did not start"; }
-   void TearDown() override
-   {
-      /* a picture of what went wrong, while the window is still there */
-      if (HasFailure() && win && win->win && app && app->running()) {
-         std::string file = ::testing::TempDir() + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-                            "-failure.ppm";
-         win->screenshot(file);
-         std::cerr << "screenshot: " << file << "\n";
-      }
-   }
+   void TearDown() override { screenshot_if_failed(win.get(), app.get()); }
 
    /* Starts the tool from the given folder (default: the install) and waits
     * for its first painted frame. */

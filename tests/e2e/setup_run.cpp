@@ -17,15 +17,20 @@ void SetupRun::SetUp()
    ASSERT_TRUE(x.ok()) << "Xvfb did not start";
 }
 
-void SetupRun::TearDown()
+void screenshot_if_failed(XWindow *win, Process *app)
 {
    /* a picture of what went wrong, while the window is still there */
-   if (HasFailure() && win && win->win && app && app->running()) {
+   if (::testing::Test::HasFailure() && win && win->win && app && app->running()) {
       std::string file = ::testing::TempDir() + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
                          "-failure.ppm";
       win->screenshot(file);
       std::cerr << "screenshot: " << file << "\n";
    }
+}
+
+void SetupRun::TearDown()
+{
+   screenshot_if_failed(win.get(), app.get());
 }
 
 void SetupRun::start(const std::string &cwd)

@@ -30,6 +30,10 @@ protected:
    std::unique_ptr<XWindow> win;
 };
 
+/* For a test that has failed, a screenshot of the program's window in the
+ * test folder, named after the test. */
+void screenshot_if_failed(XWindow *win, Process *app);
+
 /* Waits until check() succeeds; its last result. */
 ::testing::AssertionResult eventually(const std::function<::testing::AssertionResult()> &check,
                                       std::chrono::milliseconds timeout = std::chrono::seconds(20));
