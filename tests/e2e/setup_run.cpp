@@ -93,6 +93,8 @@ std::vector<bool> text_ink(const std::string &text)
    int start = align == Align::right ? w - tw : 0;
    std::vector<bool> ink = text_ink(text);
    std::vector<Rgb> shown = win.pixels(x0, y, w, h);
+   if (shown.size() != (size_t)(w * h))
+      return ::testing::AssertionFailure() << "\"" << text << "\": the window is gone";
    for (int j = 0; j < h; j++)
       for (int i = 0; i < w; i++) {
          int ti = i - start;

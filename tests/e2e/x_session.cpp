@@ -526,6 +526,15 @@ void XWindow::press(const char *keysym_name)
    wait_taken();
 }
 
+void XWindow::type_at_once(const std::vector<const char *> &keysym_names)
+{
+   for (const char *k : keysym_names) {
+      XTestFakeKeyEvent(dpy, keycode(k), True, CurrentTime);
+      XTestFakeKeyEvent(dpy, keycode(k), False, CurrentTime);
+   }
+   sync();
+}
+
 void XWindow::close_request()
 {
    XEvent ev = {};

@@ -107,6 +107,9 @@ public:
    /* One half of a click, for a drag. */
    void button(bool down, int button = 1);
    void press(const char *keysym_name);    /* down and up, then wait_taken */
+   /* Keys pressed and let go in one request to the X server, nothing
+    * waited for: the program most likely reads them all at once. */
+   void type_at_once(const std::vector<const char *> &keysym_names);
    void key_down(const char *keysym_name);
    void key_up(const char *keysym_name);
    /* Waits until the program has read the input sent so far and its
