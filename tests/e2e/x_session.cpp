@@ -17,6 +17,7 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -41,9 +42,14 @@ namespace {
 pid_t spawn(const std::vector<std::string> &argv, const std::vector<std::string> &env,
             const std::string &cwd, const std::string &err_file, int keep_fd = -1)
 {
+   pid_t parent = getpid();
    pid_t pid = fork();
    if (pid != 0)
       return pid;
+   /* a test that dies leaves no server or program behind */
+   prctl(PR_SET_PDEATHSIG, SIGKILL);
+   if (getppid() != parent)
+      _exit(127);
    if (keep_fd >= 0)
       fcntl(keep_fd, F_SETFD, 0);
    if (!cwd.empty() && chdir(cwd.c_str()) != 0)
