@@ -32,9 +32,25 @@ void random_pause(int max_ms)
    std::this_thread::sleep_for(microseconds(std::uniform_int_distribution<int>(0, max_ms * 1000)(gen)));
 }
 
+struct State;
+
 class Ending : public SetupRun {
 public:
    std::vector<Rgb> page_area() { return win->pixels(7, 32, 436, 256); }
+   std::vector<std::string> enter(const State &state);
+   void expect_nothing_written(const State &state, const std::vector<std::string> &files);
+   /* Starts the tool on setup.cfg holding content, presses Enter and sends
+    * the signal a random moment later, without waiting for the save: the
+    * signal is to come while it runs. */
+   void save_then_signal(const std::string &content, int signal)
+   {
+      install.write("setup.cfg", content);
+      start();
+      win->key_down("Return");
+      win->key_up("Return");
+      random_pause(40);
+      kill(app->id(), signal);
+   }
    /* Clicks a tab and waits until the page area shows something else. */
    void open_page(int x)
    {
@@ -110,6 +126,39 @@ const State states[] = {
    { "failed_save_message", fail_a_save, 1 },
 };
 
+const std::string before = "[Sound]\nvolume = 7\n# the game's\n";
+
+/* Brings the tool into the state, with setup.cfg holding before (or a
+ * folder in its place, for a save that fails), and waits a random moment;
+ * the files of the folder then. */
+std::vector<std::string> Ending::enter(const State &state)
+{
+   if (state.status == 0)
+      install.write("setup.cfg", before);
+   else
+      fs::create_directory(install.file("setup.cfg"));
+   std::vector<std::string> files = entries(install.dir());
+   start();
+   if (state.arrange)
+      state.arrange(*this, *win, install);
+   random_pause(30);
+   return files;
+}
+
+/* The file as it was, and no file left beside it. */
+void Ending::expect_nothing_written(const State &state, const std::vector<std::string> &files)
+{
+   if (state.status == 0) {
+      EXPECT_EQ(install.read("setup.cfg"), before);
+   }
+   EXPECT_EQ(entries(install.dir()), files) << "a file was left behind";
+}
+
+/* "state_way" in test listings */
+const auto pair_name = [](const auto &info) {
+   return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+};
+
 struct Signal {
    const char *name;
    int number;
@@ -127,16 +176,7 @@ class EndSignal : public Ending, public ::testing::WithParamInterface<std::tuple
 TEST_P(EndSignal, LeavesAsTheCloseButtonDoesWithinASecond)
 {
    const auto &[state, signal] = GetParam();
-   const std::string before = "[Sound]\nvolume = 7\n# the game's\n";
-   if (state.status == 0)
-      install.write("setup.cfg", before);
-   else
-      fs::create_directory(install.file("setup.cfg"));
-   std::vector<std::string> files = entries(install.dir());
-   start();
-   if (state.arrange)
-      state.arrange(*this, *win, install);
-   random_pause(30);
+   const std::vector<std::string> files = enter(state);
    auto sent = steady_clock::now();
    kill(app->id(), signal.number);
    int status = app->wait(seconds(5));
@@ -144,16 +184,11 @@ TEST_P(EndSignal, LeavesAsTheCloseButtonDoesWithinASecond)
    win->button(false);
    EXPECT_EQ(status, state.status) << app->stderr_text();
    EXPECT_LT(took.count(), 1000);
-   if (state.status == 0) {
-      EXPECT_EQ(install.read("setup.cfg"), before);
-   }
-   EXPECT_EQ(entries(install.dir()), files) << "a file was left behind";
+   expect_nothing_written(state, files);
 }
 
 INSTANTIATE_TEST_SUITE_P(States, EndSignal, ::testing::Combine(::testing::ValuesIn(states), ::testing::ValuesIn(signals)),
-                         [](const auto &info) {
-                            return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
-                         });
+                         pair_name);
 
 /* How the display goes away. */
 struct Loss {
@@ -178,16 +213,7 @@ class LostDisplay : public Ending, public ::testing::WithParamInterface<std::tup
 TEST_P(LostDisplay, EndsWithinTwoSecondsWithOneLineAndWritesNothing)
 {
    const auto &[state, loss] = GetParam();
-   const std::string before = "[Sound]\nvolume = 7\n";
-   if (state.status == 0)
-      install.write("setup.cfg", before);
-   else
-      fs::create_directory(install.file("setup.cfg"));
-   std::vector<std::string> files = entries(install.dir());
-   start();
-   if (state.arrange)
-      state.arrange(*this, *win, install);
-   random_pause(30);
+   const std::vector<std::string> files = enter(state);
    const std::string said = app->stderr_text();
    auto lost = steady_clock::now();
    if (loss.server_killed) {
@@ -205,16 +231,11 @@ TEST_P(LostDisplay, EndsWithinTwoSecondsWithOneLineAndWritesNothing)
    std::string told = app->stderr_text().substr(said.size());
    EXPECT_EQ(lines(told), 1) << told;
    EXPECT_EQ(told.rfind("setup: ", 0), 0u) << told;
-   if (state.status == 0) {
-      EXPECT_EQ(install.read("setup.cfg"), before);
-   }
-   EXPECT_EQ(entries(install.dir()), files) << "a file was left behind";
+   expect_nothing_written(state, files);
 }
 
 INSTANTIATE_TEST_SUITE_P(States, LostDisplay, ::testing::Combine(::testing::ValuesIn(states), ::testing::ValuesIn(losses)),
-                         [](const auto &info) {
-                            return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
-                         });
+                         pair_name);
 
 TEST(GalleryLostDisplay, EndsWithinTwoSecondsWithOneLine)
 {
@@ -260,13 +281,7 @@ TEST_F(Ending, ASignalDuringASaveWaitsUntilTheNewFileIsInPlace)
 
    const std::vector<std::string> files = entries(install.dir());
    for (int run = 0; run < 10; run++) {
-      install.write("setup.cfg", before);
-      start();
-      /* not waited for: the signal is to come while the save runs */
-      win->key_down("Return");
-      win->key_up("Return");
-      random_pause(40);
-      kill(app->id(), SIGTERM);
+      save_then_signal(before, SIGTERM);
       EXPECT_EQ(finish(), 0) << app->stderr_text();
       std::string now = install.read("setup.cfg");
       EXPECT_TRUE(now == before || now == after) << "run " << run << ": a torn file of " << now.size() << " bytes";
@@ -280,12 +295,7 @@ TEST_F(Ending, ASaveRemovesWhatKilledRunsLeftButNotWhatARunningOneWrites)
    const std::string running = "setup.cfg.new-" + std::to_string(getpid()) + "-0";
    install.write(running, "mine");
    for (int run = 0; run < 10; run++) {
-      install.write("setup.cfg", before);
-      start();
-      win->key_down("Return");
-      win->key_up("Return");
-      random_pause(40);
-      kill(app->id(), SIGKILL);
+      save_then_signal(before, SIGKILL);
       app->wait();
    }
    /* one more left by a run that is gone, in case no kill came mid-save */
