@@ -34,11 +34,12 @@ void platform_show_drawing()
 
 #else
 
-/* Allegro doesn't tell where the pointer is drawn: a program that shows it
- * at all shows it on the screen. */
+/* Allegro doesn't tell where the pointer is drawn: taken as nowhere, so
+ * that a dialog shows it on the GUI's bitmap, and after the dialog on the
+ * screen, where a program that uses the mouse shows it. */
 mouse_place platform_mouse_place()
 {
-   return {screen, 0};
+   return {nullptr, 0};
 }
 
 void platform_restore_mouse(const mouse_place &)
