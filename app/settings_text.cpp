@@ -1,12 +1,11 @@
 #include "settings_text.h"
 #include <allegro.h>
-#include <algorithm>
 #include <vector>
 
 namespace {
 
-/* A line as Allegro's reader splits the file: it ends at '\r' or '\n', and
- * "\r\n" or "\n\r" is one line break. */
+/* A line of the file: it ends at '\r' or '\n', and "\r\n" or "\n\r" is
+ * one line break. */
 struct Line {
    size_t start, end;   /* the text, without its line break */
    size_t next;         /* where the next line starts */

@@ -30,6 +30,8 @@ const char *program_name = "program";
 std::atomic<bool> held{ false };
 std::atomic<bool> stopped{ false };
 std::atomic<bool> ending{ false };
+/* the watching thread's connection, kept here while the thread waits on it */
+Display *own_display = nullptr;
 
 [[noreturn]] void end(const char *why)
 {
@@ -69,9 +71,11 @@ void watch_window(Display *own, Window window)
       XEvent e;
       XNextEvent(own, &e);
       if (e.type == DestroyNotify && e.xdestroywindow.window == window) {
-         if (stopped)
-            return;
-         end("the window was closed by another program");
+         if (!stopped)
+            end("the window was closed by another program");
+         /* the program closed it */
+         XCloseDisplay(own);
+         return;
       }
    }
 }
@@ -85,9 +89,9 @@ void lost_display_watch(const char *program)
       return;
    XSetIOErrorHandler(on_io_error);
    XSetErrorHandler(on_error);
-   Display *own = XOpenDisplay(DisplayString(_xwin.display));
-   if (own && _xwin.window)
-      std::thread(watch_window, own, _xwin.window).detach();
+   own_display = XOpenDisplay(DisplayString(_xwin.display));
+   if (own_display && _xwin.window)
+      std::thread(watch_window, own_display, _xwin.window).detach();
 }
 
 void lost_display_hold(bool hold)
