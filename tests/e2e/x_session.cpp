@@ -2,22 +2,22 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
-#include <csignal>
-#include <cstdio>
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <string>
+#include <iostream>
 #include <ostream>
-#include <sstream>
-#include <sys/stat.h>
 #include <poll.h>
+#include <sstream>
+#include <string>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -368,6 +368,8 @@ void XWindow::settle()
    XWindowAttributes a;
    XGetWindowAttributes(dpy, win, &a);
    move(a.width / 2, a.height / 2);
+   /* and has drawn all of its first frame */
+   wait_taken();
 }
 
 void XWindow::pointer_to(int x, int y)
@@ -474,11 +476,12 @@ bool XWindow::wait_taken()
  * together with the next move is taken where the pointer went.  So the
  * button is held until the program shows that it took the press: something
  * near the pointer changes (a button goes down, a box is ticked, a slider
- * jumps, a menu opens); and after the release the next input waits until
- * the program has taken it. */
+ * jumps, a menu opens), once the window has stopped changing before it; and
+ * after the release the next input waits until the program has taken it. */
 bool XWindow::click(int x, int y, int button)
 {
    bool taken = move(x, y);
+   taken = wait_taken() && taken;
    XWindowAttributes a;
    XGetWindowAttributes(dpy, win, &a);
    int x0 = std::max(0, x - 40), y0 = std::max(0, y - 40);
