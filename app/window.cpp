@@ -86,6 +86,8 @@ void close_prg(void)
 {
    close_dlg = -1;
    command = 0;
+   /* the dialog loop may be asleep until input */
+   zelk_wake_dialog();
 }
 
 void stop_prg(void)

@@ -7,8 +7,9 @@
 
 /* Settings of one run, from the command line (see main.cpp). */
 struct BenchOptions {
-   double idle_seconds = 10;   /* CPU sampled over this long in each state */
-   int startup_runs = 10;      /* timed starts of each program */
+   double idle_seconds = 10;   /* length of one idle window */
+   int idle_windows = 3;       /* idle windows in each state; their median counts */
+   int startup_runs = 20;      /* timed starts of each program, in turn */
    int key_presses = 40;       /* timed arrow keys */
    bool verbose = false;       /* every sample on stderr */
 };

@@ -70,19 +70,6 @@ double stat_cpu_seconds(const std::string &file)
    return ticks / (double)sysconf(_SC_CLK_TCK);
 }
 
-/* CPU time of one thread: the scheduler's own sum (nanoseconds) where the
- * kernel shows it, utime + stime (clock ticks) otherwise. */
-double thread_cpu_seconds(pid_t pid, pid_t tid)
-{
-   std::string task = "task/" + std::to_string(tid) + "/";
-   std::ifstream in(proc_file(pid, task + "sched"));
-   std::string line;
-   while (std::getline(in, line))
-      if (line.rfind("se.sum_exec_runtime", 0) == 0)
-         return std::stod(line.substr(line.find(':') + 1)) / 1000.0;
-   return stat_cpu_seconds(proc_file(pid, task + "stat"));
-}
-
 /* CPU time of a whole process, every thread it ever had. */
 double process_cpu_seconds(pid_t pid)
 {
@@ -102,6 +89,22 @@ double peak_kib(pid_t pid)
       if (line.rfind("VmHWM:", 0) == 0)
          return std::stod(line.substr(6));
    return -1;
+}
+
+/* Times the process went to sleep of its own accord, over all its threads
+ * alive now: each is a wake-up later. */
+double voluntary_switches(pid_t pid)
+{
+   double sum = 0;
+   std::error_code error;
+   for (const auto &task : std::filesystem::directory_iterator(proc_file(pid, "task"), error)) {
+      std::ifstream in(task.path() / "status");
+      std::string line;
+      while (std::getline(in, line))
+         if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+            sum += std::stod(line.substr(line.find(':') + 1));
+   }
+   return sum;
 }
 
 /* Polls at a millisecond until pred() holds; false after timeout. */
@@ -275,8 +278,9 @@ bool click_and_wait(XWindow &w, int cx, int cy, int x, int y, int width, int hei
    return changed;
 }
 
-struct CpuSample {
-   double dialog, process, bare;
+/* One idle window: CPU and wake-ups of both programs. */
+struct IdleSample {
+   double tool_cpu, bare_cpu, tool_wakeups, bare_wakeups;
 };
 
 void bm_idle(benchmark::State &state)
@@ -295,22 +299,30 @@ void bm_idle(benchmark::State &state)
       return;
    }
 
-   auto cpu_now = [&] {
-      return CpuSample{ thread_cpu_seconds(tool.pid(), tool.pid()), process_cpu_seconds(tool.pid()),
-                        process_cpu_seconds(bare.pid()) };
+   auto now = [&] {
+      return IdleSample{ process_cpu_seconds(tool.pid()), process_cpu_seconds(bare.pid()),
+                         voluntary_switches(tool.pid()), voluntary_switches(bare.pid()) };
    };
-   /* percent of one core over the idle time, for the dialog thread, the
-    * whole tool and the whole bare program */
+   /* the median of several windows: percent of one core and wake-ups a
+    * second, of the whole tool and the whole bare program */
    auto measure = [&](const char *name) {
-      CpuSample a = cpu_now();
-      auto t0 = clk::now();
-      pause_s(bench_options.idle_seconds);
-      CpuSample b = cpu_now();
-      double wall = since(t0);
+      std::vector<double> tool_cpu, bare_cpu, tool_wakeups, bare_wakeups;
+      for (int i = 0; i < bench_options.idle_windows; i++) {
+         IdleSample a = now();
+         auto t0 = clk::now();
+         pause_s(bench_options.idle_seconds);
+         IdleSample b = now();
+         double wall = since(t0);
+         tool_cpu.push_back((b.tool_cpu - a.tool_cpu) / wall * 100);
+         bare_cpu.push_back((b.bare_cpu - a.bare_cpu) / wall * 100);
+         tool_wakeups.push_back((b.tool_wakeups - a.tool_wakeups) / wall);
+         bare_wakeups.push_back((b.bare_wakeups - a.bare_wakeups) / wall);
+      }
       std::string n = name;
-      state.counters[n + "_dialog_pct"] = (b.dialog - a.dialog) / wall * 100;
-      state.counters[n + "_process_pct"] = (b.process - a.process) / wall * 100;
-      state.counters[n + "_bare_pct"] = (b.bare - a.bare) / wall * 100;
+      state.counters[n + "_process_pct"] = median(tool_cpu);
+      state.counters[n + "_bare_pct"] = median(bare_cpu);
+      state.counters[n + "_wakeups"] = median(tool_wakeups);
+      state.counters[n + "_bare_wakeups"] = median(bare_wakeups);
    };
 
    /* the pointer rests over the page frame, away from every widget */
@@ -340,24 +352,40 @@ void bm_idle(benchmark::State &state)
          return;
       }
       measure("chooser");
-      state.SetIterationTime(bench_options.idle_seconds * idle_state_count);
+      state.SetIterationTime(bench_options.idle_seconds * bench_options.idle_windows * idle_state_count);
    }
    double t = peak_kib(tool.pid()), b = peak_kib(bare.pid());
    state.counters["setup_peak_kib"] = t;
    state.counters["bare_peak_kib"] = b;
    state.counters["peak_over_kib"] = t - b;
    state.counters["idle_s"] = bench_options.idle_seconds;
+   state.counters["idle_windows"] = bench_options.idle_windows;
+}
+
+/* Sends a key down and waits until the rectangle's pixels change; seconds,
+ * or -1 when they don't within 2 s.  The key goes up again after. */
+double key_to_pixels(XWindow &w, const char *key, int x, int y, int width, int height)
+{
+   std::vector<Rgb> before = w.pixels(x, y, width, height);
+   auto t0 = clk::now();
+   w.key_down(key);
+   bool changed = poll([&] { return w.pixels(x, y, width, height) != before; }, 2, 0.0002);
+   double s = since(t0);
+   w.key_up(key);
+   return changed ? s : -1;
 }
 
 /* Sends arrow keys to the focused gamma slider of the Graphics page and
- * times each from the key event to the slider's changed pixels. */
+ * times each from the key event to the slider's changed pixels; in turn,
+ * the same keys to the bare window, to its painted patch: the floor. */
 void bm_key_latency(benchmark::State &state)
 {
    XSetErrorHandler(ignore_x_error);
    Install install;
-   Running tool;
-   if (!tool.start(install.file("setup"), install.dir())) {
-      state.SkipWithError("Xvfb did not start or the window did not show up");
+   Running tool, bare;
+   if (!tool.start(install.file("setup"), install.dir()) ||
+       !bare.start(BARE_WINDOW_PATH, install.dir())) {
+      state.SkipWithError("Xvfb did not start or a window did not show up");
       return;
    }
    XWindow &w = *tool.window;
@@ -372,28 +400,30 @@ void bm_key_latency(benchmark::State &state)
    /* the dialog gives the focus to the widget under the pointer */
    constexpr int sx = 145, sy = 120, sw = 150, sh = 12;
    w.move(sx + sw / 2, sy + sh / 2);
+   bare.window->move(10, 10);
    pause_s(0.5);
 
    std::mt19937 random(12345);
    std::uniform_real_distribution<double> gap(0.04, 0.07);
-   std::vector<double> latency;
+   std::vector<double> latency, floor;
    for (auto _ : state) {
       for (int i = 0; i < bench_options.key_presses; i++) {
          /* right then left, so that the slider stays in its range */
          const char *key = i % 2 ? "Left" : "Right";
-         std::vector<Rgb> before = w.pixels(sx, sy, sw, sh);
-         auto t0 = clk::now();
-         w.key_down(key);
-         bool moved = poll([&] { return w.pixels(sx, sy, sw, sh) != before; }, 2, 0.0002);
-         double s = since(t0);
-         w.key_up(key);
-         if (!moved) {
+         double s = key_to_pixels(w, key, sx, sy, sw, sh);
+         if (s < 0) {
             state.SkipWithError("an arrow key did not move the slider");
             return;
          }
          latency.push_back(s);
+         double b = key_to_pixels(*bare.window, key, 200, 150, 16, 16);
+         if (b < 0) {
+            state.SkipWithError("a key did not change the bare window");
+            return;
+         }
+         floor.push_back(b);
          if (bench_options.verbose)
-            fprintf(stderr, "key %2d (%s): %.1f ms\n", i, key, s * 1e3);
+            fprintf(stderr, "key %2d (%s): %.2f ms, bare %.2f ms\n", i, key, s * 1e3, b * 1e3);
          /* let the next key land at another moment of the loops' cycles */
          pause_s(gap(random));
       }
@@ -404,6 +434,7 @@ void bm_key_latency(benchmark::State &state)
    state.counters["median_ms"] = median(latency) * 1e3;
    state.counters["p90_ms"] = sorted[sorted.size() * 9 / 10] * 1e3;
    state.counters["max_ms"] = sorted.back() * 1e3;
+   state.counters["bare_median_ms"] = median(floor) * 1e3;
    state.counters["presses"] = (double)sorted.size();
 }
 

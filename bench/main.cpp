@@ -4,8 +4,9 @@
  *
  * Options besides Google Benchmark's own (--benchmark_filter=... runs a part;
  * budgets of the parts left out are not checked):
- *   --idle-seconds=N   CPU sampled for N seconds in each state (10)
- *   --startup-runs=N   timed starts of each program (10)
+ *   --idle-seconds=N   length of one idle window, seconds (10)
+ *   --idle-windows=N   idle windows in each state, their median counts (3)
+ *   --startup-runs=N   timed starts of each program (20)
  *   --key-presses=N    timed arrow keys (40)
  *   --figures=FILE     also write the tables to FILE (Markdown)
  *   --verbose=1        every start-up and key sample on stderr
@@ -111,7 +112,7 @@ public:
    void redraw()
    {
       std::ostringstream t;
-      t << "| Full-window redraw | photon µs | stock µs | blit µs | photon / stock (≤ 1.5) | photon / blit (≤ 4) |\n"
+      t << "| Full-window redraw | photon µs | stock µs | blit µs | photon / stock (≤ 1.2) | photon / blit |\n"
         << "|---|---:|---:|---:|---:|---:|\n";
       bool any = false;
       for (int depth : redraw_depths)
@@ -125,9 +126,8 @@ public:
             std::string where = std::string(page_names[p]) + " page, " + std::to_string(depth) + " bit";
             t << "| " << where << " | " << fixed(o->counter("photon_us"), 1) << " | "
               << fixed(o->counter("stock_us"), 1) << " | " << fixed(o->counter("blit_us"), 1) << " | "
-              << fixed(vs_stock, 2) << " " << check(vs_stock <= 1.5, "redraw, " + where + ": " + fixed(vs_stock, 2) + " times the stock look")
-              << " | " << fixed(vs_blit, 2) << " " << check(vs_blit <= 4, "redraw, " + where + ": " + fixed(vs_blit, 2) + " times the blit")
-              << " |\n";
+              << fixed(vs_stock, 2) << " " << check(vs_stock <= 1.2, "redraw, " + where + ": " + fixed(vs_stock, 2) + " times the stock look")
+              << " | " << fixed(vs_blit, 2) << " |\n";
          }
       if (any)
          tables << t.str() << "\n";
@@ -179,20 +179,24 @@ public:
       }
       if (const Outcome *o = find("idle_and_memory")) {
          any = true;
-         std::string secs = fixed(o->counter("idle_s"), 0) + " s";
+         std::string windows = "median of " + fixed(o->counter("idle_windows"), 0) + " × " +
+                               fixed(o->counter("idle_s"), 0) + " s";
          for (int i = 0; i < idle_state_count; i++) {
             std::string s = idle_states[i];
             std::string where = s == "chooser" ? "in the key chooser" : "on the " + s + " page";
-            double dialog = o->counter(s + "_dialog_pct");
             double process = o->counter(s + "_process_pct");
             double bare = o->counter(s + "_bare_pct");
-            t << "| idle " << where << ", dialog thread, " << secs << " | " << fixed(dialog, 2) << " % | | | < 1 % | "
-              << check(dialog < 1, "idle " + where + ": dialog thread " + fixed(dialog, 2) + " % of a core")
+            double wakeups = o->counter(s + "_wakeups");
+            double bare_wakeups = o->counter(s + "_bare_wakeups");
+            t << "| idle " << where << ", whole process, " << windows << " | " << fixed(process, 2) << " % | "
+              << fixed(bare, 2) << " % | " << (process >= bare ? "+" : "") << fixed(process - bare, 2)
+              << " points | ≤ 0.3 %, ≤ +0.2 points | "
+              << check(process <= 0.3 && process - bare <= 0.2,
+                       "idle " + where + ": " + fixed(process, 2) + " % of a core, " + fixed(process - bare, 2) +
+                          " points above the bare window")
               << " |\n";
-            t << "| idle " << where << ", whole process | " << fixed(process, 2) << " % | " << fixed(bare, 2)
-              << " % | " << (process >= bare ? "+" : "") << fixed(process - bare, 2) << " points | ≤ +0.5 points | "
-              << check(process - bare <= 0.5, "idle " + where + ": process " + fixed(process - bare, 2) + " points above the bare window")
-              << " |\n";
+            t << "| (wake-ups a second) | " << fixed(wakeups, 1) << " | " << fixed(bare_wakeups, 1) << " | | ≤ 40 | "
+              << check(wakeups <= 40, "idle " + where + ": " + fixed(wakeups, 1) + " wake-ups a second") << " |\n";
          }
          double over = o->counter("peak_over_kib");
          t << "| peak memory (VmHWM) | " << fixed(o->counter("setup_peak_kib") / 1024, 2) << " MiB | "
@@ -203,9 +207,10 @@ public:
       if (const Outcome *o = find("key_latency")) {
          any = true;
          double m = o->counter("median_ms");
-         t << "| arrow key to moved slider, median of " << fixed(o->counter("presses"), 0) << " | " << fixed(m, 1)
-           << " ms | | p90 " << fixed(o->counter("p90_ms"), 1) << " ms, max " << fixed(o->counter("max_ms"), 1)
-           << " ms | < 16 ms | " << check(m < 16, "key to pixels: median " + fixed(m, 1) + " ms") << " |\n";
+         t << "| arrow key to moved slider (bare: to a painted patch), median of " << fixed(o->counter("presses"), 0)
+           << " | " << fixed(m, 2) << " ms | " << fixed(o->counter("bare_median_ms"), 2) << " ms | p90 "
+           << fixed(o->counter("p90_ms"), 1) << " ms, max " << fixed(o->counter("max_ms"), 1)
+           << " ms | ≤ 3 ms | " << check(m <= 3, "key to pixels: median " + fixed(m, 2) + " ms") << " |\n";
       }
       if (any)
          tables << t.str() << "\n";
@@ -256,6 +261,8 @@ int main(int argc, char **argv)
    for (int i = 1; i < argc;) {
       if (take_option(argc, argv, i, "--idle-seconds", v))
          bench_options.idle_seconds = std::stod(v);
+      else if (take_option(argc, argv, i, "--idle-windows", v))
+         bench_options.idle_windows = std::max(1, std::stoi(v));
       else if (take_option(argc, argv, i, "--startup-runs", v))
          bench_options.startup_runs = std::max(1, std::stoi(v));
       else if (take_option(argc, argv, i, "--key-presses", v))

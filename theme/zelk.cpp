@@ -1,5 +1,8 @@
 #include <zelk/zelk.h>
 #include "platform.h"
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 int zelk_fg_color = 0;
 int zelk_bg_color = 0;
@@ -55,17 +58,88 @@ ZELK_FORWARDER(slider)
 ZELK_FORWARDER(menu)
 ZELK_FORWARDER(window)
 
-/* Milliseconds to rest between two passes: short enough that a key is
- * answered within a frame, long enough that a waiting window costs nothing. */
-static constexpr int pass_rest_ms = 8;
+/* The dialog loop sleeps until input arrives: Allegro's input callbacks
+ * (called on the library's own input thread) wake it, and so does
+ * zelk_wake_dialog.  Without input it still passes now and then, so that
+ * rows that act on MSG_IDLE keep working. */
+namespace {
 
-/* Input the dialog engine will answer in its next pass. */
-static bool input_waiting(int &mouse_b)
+/* Milliseconds between passes while nothing happens. */
+constexpr int idle_pass_ms = 100;
+/* Milliseconds between passes while the library has to be asked: a
+ * joystick is polled, a click waits to become a double click, or input
+ * came within settle_time (a menu takes a few passes to follow a key, and
+ * opens a submenu when the pointer has rested on its item 300 ms). */
+constexpr int polling_pass_ms = 8;
+constexpr std::chrono::milliseconds settle_time{ 500 };
+
+std::mutex wake_mutex;
+std::condition_variable wake_cv;
+bool woken = false;   /* under wake_mutex */
+
+/* The callbacks installed before the dialog loop's own, still called. */
+void (*chained_keyboard)(int) = nullptr;
+void (*chained_mouse)(int) = nullptr;
+int loops_running = 0;
+
+void on_key(int scancode)
 {
-   int b = gui_mouse_b();
-   bool changed = b != mouse_b;
-   mouse_b = b;
-   return changed || keypressed();
+   if (chained_keyboard)
+      chained_keyboard(scancode);
+   zelk_wake_dialog();
+}
+
+void on_mouse(int flags)
+{
+   if (chained_mouse)
+      chained_mouse(flags);
+   zelk_wake_dialog();
+}
+
+/* Sleeps until woken or ms passed; true when woken. */
+bool wait_for_input(int ms)
+{
+   std::unique_lock<std::mutex> lock(wake_mutex);
+   bool input = wake_cv.wait_for(lock, std::chrono::milliseconds(ms), [] { return woken; });
+   woken = false;
+   return input;
+}
+
+/* Forgets the wake-ups that the pass about to run answers anyway. */
+void take_wake_ups()
+{
+   std::lock_guard<std::mutex> lock(wake_mutex);
+   woken = false;
+}
+
+/* The outermost loop hooks the input callbacks; nested ones share them. */
+void hook_input()
+{
+   if (loops_running++ > 0)
+      return;
+   chained_keyboard = keyboard_lowlevel_callback;
+   chained_mouse = mouse_callback;
+   keyboard_lowlevel_callback = on_key;
+   mouse_callback = on_mouse;
+}
+
+void unhook_input()
+{
+   if (--loops_running > 0)
+      return;
+   keyboard_lowlevel_callback = chained_keyboard;
+   mouse_callback = chained_mouse;
+}
+
+} // namespace
+
+void zelk_wake_dialog(void)
+{
+   {
+      std::lock_guard<std::mutex> lock(wake_mutex);
+      woken = true;
+   }
+   wake_cv.notify_all();
 }
 
 int zelk_do_dialog(DIALOG *dialog, int focus_obj)
@@ -78,22 +152,30 @@ int zelk_do_dialog(DIALOG *dialog, int focus_obj)
    if (!is_same_bitmap(mouse_place.bmp, gui_bmp) && soft_cursor)
       show_mouse(gui_bmp);
 
+   hook_input();
    DIALOG_PLAYER *player = init_dialog(dialog, focus_obj);
    /* The library starts every dialog waiting for a held joystick to be let
     * go: its first pass rests 40 ms before it draws anything.  Without a
     * joystick there is nothing to wait for. */
    if (num_joysticks == 0)
       player->joy_on = FALSE;
-   /* the first pass draws the whole dialog; a pass that answers a key or a
-    * button is shown at once too, so that the answer comes within a frame */
-   int mouse_b = gui_mouse_b();
+   /* the first pass draws the whole dialog; a pass that answers input is
+    * shown at once too, so that the answer comes within a frame */
    bool show = true;
-   while (update_dialog(player)) {
+   auto last_input = std::chrono::steady_clock::now();
+   for (;;) {
+      take_wake_ups();
+      if (!update_dialog(player))
+         break;
       if (show)
          zelk::platform_show_drawing();
-      rest(pass_rest_ms);
-      show = input_waiting(mouse_b);
+      bool polling = num_joysticks > 0 || player->click_wait ||
+                     std::chrono::steady_clock::now() - last_input < settle_time;
+      show = wait_for_input(polling ? polling_pass_ms : idle_pass_ms);
+      if (show)
+         last_input = std::chrono::steady_clock::now();
    }
+   unhook_input();
 
    if (soft_cursor)
       zelk::platform_restore_mouse(mouse_place);

@@ -25,7 +25,9 @@ shared=${ALLEGRO_SHARED:-OFF}
 
 case $target in
    windows-x86_64) toolchain=("-DCMAKE_TOOLCHAIN_FILE=$here/../cmake/mingw-w64-x86_64.cmake") ;;
-   linux) toolchain=() ;;
+   # every driver inside the library (no modules looked up at start-up in
+   # a folder of the build machine), and no sound: the tool plays none
+   linux) toolchain=(-DWANT_MODULES=OFF -DWANT_OSS=OFF -DWANT_ALSA=OFF -DWANT_JACK=OFF -DWANT_SGIAUDIO=OFF) ;;
    *) echo "unknown target: $target" >&2; exit 2 ;;
 esac
 

@@ -9,6 +9,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   liballegro4-dev
+  patch libx11-dev libxext-dev libxcursor-dev libxpm-dev libxxf86vm-dev
 )
 # The tests, benchmarks, fuzzing, screenshots and packages.
 if [ "${1:-all}" != run ]; then

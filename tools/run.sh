@@ -4,7 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh run
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSETUP_BUILD_TESTS=OFF -DSETUP_BUILD_E2E=OFF \
+allegro=$(bash tools/linux-allegro.sh)
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DALLEGRO_ROOT="$allegro" -DSETUP_BUILD_TESTS=OFF -DSETUP_BUILD_E2E=OFF \
   -DSETUP_BUILD_FUZZ=OFF -DSETUP_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build build -j"$(nproc)" --target setup setup_dat
 if [ -z "${DISPLAY:-}" ]; then

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # The packages that CPack makes: for players, setup-<version>-linux-<cpu>.tar.gz,
 # one folder with the stripped tool, setup.dat, README and licence that needs
-# no more than Allegro's runtime; for programmers, libzelk-dev, whose fields,
+# no more than Allegro's runtime (or, with Allegro linked in, X11's); for programmers, libzelk-dev, whose fields,
 # files and zelk.pc are checked and on which lintian reports nothing.
 # Given the end-to-end tests, the unpacked tool runs under them: it shows its
 # picture and saves beside itself, started from another folder.
-# usage: package_test.sh BUILD_DIR LIB_DIR INCLUDE_DIR VERSION [E2E_TESTS]
+# usage: package_test.sh BUILD_DIR LIB_DIR INCLUDE_DIR VERSION STATIC_ALLEGRO [E2E_TESTS]
+# (STATIC_ALLEGRO: ON when the tool has Allegro linked in)
 set -euo pipefail
-build=$1 libdir=$2 includedir=$3 version=$4 e2e=${5:-}
+build=$1 libdir=$2 includedir=$3 version=$4 static_allegro=$5 e2e=${6:-}
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fails=0
@@ -37,12 +38,16 @@ tar xzf "$tmp/$folder.tar.gz" -C "$tmp/unpacked"
 tool=$tmp/unpacked/$folder/setup
 file -b "$tool" | grep -q ', stripped' || fail "the archived tool is not stripped"
 cmp -s "$build/setup.dat" "$tmp/unpacked/$folder/setup.dat" || fail "the archived setup.dat is not the built one"
-# Allegro 4.4's runtime, the X11 client library that runtime needs anyway
-# (the tool ends itself when the display goes away), and what every system
-# has, nothing else
+# Allegro 4.4's runtime, or with Allegro linked in the X11 libraries it
+# uses; the X11 client library (the tool ends itself when the display goes
+# away); and what every system has, nothing else
 needed=$(objdump -p "$tool" | awk '$1 == "NEEDED" { print $2 }' | sort | tr '\n' ' ')
-[ "$needed" = "libX11.so.6 liballeg.so.4.4 libc.so.6 libgcc_s.so.1 libm.so.6 libstdc++.so.6 " ] ||
-  fail "the tool needs other libraries: $needed"
+if [ "$static_allegro" = ON ]; then
+  want_needed="libX11.so.6 libXcursor.so.1 libXext.so.6 libXpm.so.4 libXxf86vm.so.1 libc.so.6 libgcc_s.so.1 libm.so.6 libstdc++.so.6 "
+else
+  want_needed="libX11.so.6 liballeg.so.4.4 libc.so.6 libgcc_s.so.1 libm.so.6 libstdc++.so.6 "
+fi
+[ "$needed" = "$want_needed" ] || fail "the tool needs other libraries: $needed"
 if [ -n "$e2e" ]; then
   SETUP_BUILD_DIR=$tmp/unpacked/$folder "$e2e" \
     --gtest_filter='SetupRun.StartPageShowsThePicture:SetupRun.UsesTheFilesBesideItsExecutableFromAnotherWorkingDirectory' \

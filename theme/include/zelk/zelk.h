@@ -50,9 +50,17 @@ void zelk_init(ZELK_THEME *theme);
 /* Runs the installed theme's shutdown and leaves no theme installed. */
 void zelk_shutdown(void);
 
-/* do_dialog that rests between passes of the dialog loop instead of keeping
- * a processor core busy; it returns what do_dialog would. */
+/* do_dialog that sleeps between passes of the dialog loop until input
+ * arrives, instead of keeping a processor core busy; it returns what
+ * do_dialog would.  Rows still get MSG_IDLE, about ten times a second while
+ * nothing happens.  It wraps keyboard_lowlevel_callback and mouse_callback
+ * while it runs (a callback installed before is still called). */
 int zelk_do_dialog(DIALOG *dialog, int focus_obj);
+
+/* Makes a waiting zelk_do_dialog run its next pass at once: for a change
+ * that is not input, such as a window's close button.  Safe from any
+ * thread, and from Allegro's callbacks. */
+void zelk_wake_dialog(void);
 
 int d_zelk_box_proc(int msg, DIALOG *d, int c);
 int d_zelk_shadow_box_proc(int msg, DIALOG *d, int c);
