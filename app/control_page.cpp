@@ -11,6 +11,9 @@ signed char choosed_key = 0;
 namespace {
 
 constexpr signed char CANCELLED = -1;
+/* Keys that come within this many milliseconds of the deciding one were
+ * typed with it. */
+constexpr int same_moment_ms = 30;
 constexpr int STORED_ESC = 59;
 
 const DIALOG chooser_template[] = {
@@ -145,7 +148,10 @@ int get_button(DIALOG *d)
    choosed_key = 0;
    zelk_do_dialog(chooser, -1);
    /* keys typed for the chooser never reach the main window, also when
-    * the engine closed the chooser itself */
+    * the engine closed the chooser itself; the dialog loop answers the
+    * first key at once, before the X server has handed over the keys typed
+    * in the same moment, so those are waited for */
+   rest(same_moment_ms);
    clear_keybuf();
    if (choosed_key != 0 && choosed_key != CANCELLED && valid_action(d->d1))
       key_defs[d->d1] = choosed_key;

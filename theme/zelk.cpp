@@ -105,6 +105,19 @@ bool wait_for_input(int ms)
    return input;
 }
 
+/* Whether the dialog engine left a redraw for its next pass: a row that
+ * answers a key asks to be redrawn, and the pass that takes the key ends
+ * before it draws. */
+bool redraw_pending(const DIALOG_PLAYER *player)
+{
+   if (player->res & (D_REDRAW | D_REDRAW_ALL))
+      return true;
+   for (const DIALOG *d = player->dialog; d->proc; d++)
+      if ((d->flags & (D_DIRTY | D_HIDDEN)) == D_DIRTY)
+         return true;
+   return false;
+}
+
 /* Forgets the wake-ups that the pass about to run answers anyway. */
 void take_wake_ups()
 {
@@ -159,14 +172,19 @@ int zelk_do_dialog(DIALOG *dialog, int focus_obj)
     * joystick there is nothing to wait for. */
    if (num_joysticks == 0)
       player->joy_on = FALSE;
-   /* the first pass draws the whole dialog; a pass that answers input is
-    * shown at once too, so that the answer comes within a frame */
+   /* the first pass draws the whole dialog; what input changes is drawn
+    * (a redraw left for the next pass at once) and shown without waiting,
+    * so that the answer comes within a frame */
    bool show = true;
+   int passes_at_once = 0;
    auto last_input = std::chrono::steady_clock::now();
    for (;;) {
       take_wake_ups();
       if (!update_dialog(player))
          break;
+      if (redraw_pending(player) && passes_at_once++ < 4)
+         continue;
+      passes_at_once = 0;
       if (show)
          zelk::platform_show_drawing();
       bool polling = num_joysticks > 0 || player->click_wait ||
