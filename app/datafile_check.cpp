@@ -1,9 +1,9 @@
 #include "datafile_check.h"
+#include "platform_files.h"
 #include <allegro/internal/aintern.h>
 #include <cstdint>
 #include <cstdlib>
 #include <cstdio>
-#include <sys/stat.h>
 
 namespace {
 
@@ -230,17 +230,18 @@ namespace {
 /* The checked first object of the file, read from the disk once. */
 bool read_first_bitmap(const std::string &file, std::string &content, std::string &reason)
 {
-   struct stat st;
-   if (stat(file.c_str(), &st) != 0) {
+   long long size = 0;
+   FileKind kind = platform_file_kind(file, size);
+   if (kind == FileKind::missing) {
       reason = "it is missing";
       return false;
    }
    /* a FIFO would keep the reader waiting */
-   if (!S_ISREG(st.st_mode)) {
+   if (kind != FileKind::regular) {
       reason = "it is not a regular file";
       return false;
    }
-   if (st.st_size > MAX_DATA_SIZE) {
+   if (size > MAX_DATA_SIZE) {
       reason = "it is larger than 32 MiB";
       return false;
    }

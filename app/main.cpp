@@ -8,20 +8,26 @@
 #include "save_message.h"
 #include <zelk/zelk.h>
 #include <zelk/photon/davuriv.h>
-#include <cstdio>
+#include <string>
 
-/* The tool can't run without a window: say why, and fail. */
-static int cannot_open_window(const char *reason)
+/* The tool can't go on: says why, while Allegro still runs (on Windows the
+ * message box is Allegro's), shuts Allegro down and fails. */
+static int fail(const std::string &text)
 {
-   fprintf(stderr, "setup: cannot open the settings window: %s\n",
-           reason && *reason ? reason : "no reason given");
+   platform_report_failure("setup: " + text);
+   allegro_exit();
    return 1;
+}
+
+/* The tool can't run without a window. */
+static int cannot_open_window(const std::string &reason)
+{
+   return fail("cannot open the settings window: " + (reason.empty() ? std::string("no reason given") : reason));
 }
 
 static int cannot_start(const char *reason)
 {
-   fprintf(stderr, "setup: cannot start: %s\n", reason);
-   return 1;
+   return fail(std::string("cannot start: ") + reason);
 }
 
 /* Room in a file name for the tool's own files beside it. */
@@ -39,30 +45,19 @@ int main(void)
    platform_on_stop_request(stop_prg);
    install_keyboard();
    install_mouse();
-#ifndef ALLEGRO_WINDOWS
-   /* hand file names to the system byte for byte, not re-encoded */
-   set_filename_encoding(U_UTF8);
-#endif
-   if (!get_path()) {
-      allegro_exit();
+   platform_select_file_names();
+   if (!get_path())
       return cannot_start("the system can't tell the program's folder");
-   }
-   if (path.size() + LONGEST_OWN_NAME > platform_max_file_name()) {
-      allegro_exit();
+   if (path.size() + LONGEST_OWN_NAME > platform_max_file_name())
       return cannot_start("the program's folder has too long a name for its files to be opened");
-   }
    name_the_keys();
 
    std::string cfg_name = path + "setup.cfg";
    open_settings(cfg_name);
 
    set_color_depth(desktop_color_depth());
-   if (set_gfx_mode(platform_windowed_driver(), 450, 322, 0, 0) != 0) {
-      /* Copy the reason first: allegro_exit may reuse the buffer. */
-      std::string reason = allegro_error;
-      allegro_exit();
-      return cannot_open_window(reason.c_str());
-   }
+   if (set_gfx_mode(platform_windowed_driver(), 450, 322, 0, 0) != 0)
+      return cannot_open_window(allegro_error);   /* copied before allegro_exit */
    set_text_background(makecol(216, 216, 216));
    zelk_init(davuriv_theme);
    platform_set_close_hook(close_prg);

@@ -1,4 +1,6 @@
-/* The few things that differ between the platforms the tool runs on. */
+/* The few things that differ between the systems the tool runs on:
+ * platform_posix.cpp and platform_windows.cpp, one of them chosen by the
+ * build.  Files: platform_files.h.  Names are UTF-8 on every system. */
 #ifndef PLATFORM_H
 #define PLATFORM_H
 
@@ -20,9 +22,20 @@ void platform_on_stop_request(void (*hook)(void));
  * when it says nothing itself. */
 const char *platform_no_system_reason(void);
 
+/* Tells the user why the tool can't go on: on stderr, or in a message box
+ * where a program has no console.  Call it before allegro_exit. */
+void platform_report_failure(const std::string &text);
+
+/* Has Allegro's file routines take the names the tool gives them. */
+void platform_select_file_names(void);
+
 /* The running program's full file name, whatever its length; false when
  * the system can't tell it whole. */
 bool platform_executable_name(std::string &name);
+
+/* Where the file name part of a path starts: after its last folder
+ * separator (and on Windows after a drive, "C:"); 0 for a bare name. */
+size_t platform_file_name_start(const std::string &path);
 
 /* The longest file name that the system opens, in bytes. */
 size_t platform_max_file_name(void);

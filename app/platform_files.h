@@ -1,12 +1,11 @@
 /* Reading setup.cfg and putting a new content in its place: the calls that
- * differ between systems (app/platform_files_posix.cpp for POSIX). */
+ * differ between systems (platform_files_posix.cpp, platform_files_windows.cpp).
+ * Names are UTF-8. */
 #ifndef PLATFORM_FILES_H
 #define PLATFORM_FILES_H
 
 #include <memory>
 #include <string>
-
-struct sigaction;
 
 /* Far beyond any settings file; keeps Allegro's int lengths whole. */
 constexpr long long MAX_SETTINGS_SIZE = 64 << 20;
@@ -15,6 +14,11 @@ enum class FileRead { ok, missing, failed };
 
 /* The whole content of a regular file of at most MAX_SETTINGS_SIZE bytes. */
 FileRead platform_read_file(const std::string &name, std::string &content, std::string &reason);
+
+enum class FileKind { missing, regular, other };
+
+/* What is there under the name; size is set for a regular file. */
+FileKind platform_file_kind(const std::string &name, long long &size);
 
 /* The file a link leads to, or name itself when it is no link. */
 std::string platform_link_target(const std::string &name);
@@ -49,7 +53,8 @@ public:
    FileSizeSignalIgnored(const FileSizeSignalIgnored &) = delete;
    FileSizeSignalIgnored &operator=(const FileSizeSignalIgnored &) = delete;
 private:
-   std::unique_ptr<struct sigaction> old;
+   struct Saved;   /* what the system had before */
+   std::unique_ptr<Saved> old;
 };
 
 #endif

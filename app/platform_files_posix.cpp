@@ -1,6 +1,7 @@
 /* setup.cfg on a POSIX system: read whole, replaced by rename, or written
  * in place where the folder takes no new file. */
 #include "platform_files.h"
+#include "file_name.h"
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -29,40 +30,6 @@ bool write_all_at(int fd, const std::string &content, off_t at)
       done += (size_t)n;
    }
    return true;
-}
-
-std::string folder_of(const std::string &file)
-{
-   size_t slash = file.find_last_of('/');
-   if (slash == std::string::npos)
-      return ".";
-   return slash == 0 ? "/" : file.substr(0, slash);
-}
-
-std::string base_name(const std::string &file)
-{
-   size_t slash = file.find_last_of('/');
-   return slash == std::string::npos ? file : file.substr(slash + 1);
-}
-
-std::string new_file_name(const std::string &file, pid_t pid, int n)
-{
-   return file + ".new-" + std::to_string(pid) + "-" + std::to_string(n);
-}
-
-/* The pid in "<pid>-<n>", or 0 when the text is not of that form. */
-pid_t pid_of_new_file(const char *tail)
-{
-   long long pid = 0;
-   const char *p = tail;
-   for (; *p >= '0' && *p <= '9' && p - tail < 10; p++)
-      pid = pid * 10 + (*p - '0');
-   if (p == tail || *p != '-' || !p[1] || pid <= 0 || pid > INT32_MAX)
-      return 0;
-   for (p++; *p; p++)
-      if (*p < '0' || *p > '9')
-         return 0;
-   return (pid_t)pid;
 }
 
 bool running(pid_t pid)
@@ -130,6 +97,15 @@ FileRead platform_read_file(const std::string &name, std::string &content, std::
    return result;
 }
 
+FileKind platform_file_kind(const std::string &name, long long &size)
+{
+   struct stat st;
+   if (stat(name.c_str(), &st) != 0)
+      return FileKind::missing;
+   size = st.st_size;
+   return S_ISREG(st.st_mode) ? FileKind::regular : FileKind::other;
+}
+
 std::string platform_link_target(const std::string &name)
 {
    std::error_code ec;
@@ -158,7 +134,7 @@ Replaced platform_replace_file(const std::string &file, const std::string &conte
    std::string temp;
    int fd = -1;
    for (int n = 0; fd < 0 && n < 100; n++) {
-      temp = new_file_name(file, getpid(), n);
+      temp = new_file_name(file, (unsigned long)getpid(), n);
       fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
       if (fd < 0 && errno != EEXIST)
          break;
@@ -255,7 +231,7 @@ void platform_remove_stale_new_files(const std::string &file)
    while (const dirent *e = readdir(dir)) {
       if (strncmp(e->d_name, prefix.c_str(), prefix.size()) != 0)
          continue;
-      pid_t pid = pid_of_new_file(e->d_name + prefix.size());
+      pid_t pid = (pid_t)pid_of_new_file(e->d_name + prefix.size());
       struct stat st;
       if (pid == 0 || pid == getpid() || running(pid))
          continue;
@@ -265,15 +241,19 @@ void platform_remove_stale_new_files(const std::string &file)
    closedir(dir);
 }
 
-FileSizeSignalIgnored::FileSizeSignalIgnored() : old(std::make_unique<struct sigaction>())
+struct FileSizeSignalIgnored::Saved {
+   struct sigaction action;
+};
+
+FileSizeSignalIgnored::FileSizeSignalIgnored() : old(std::make_unique<Saved>())
 {
    struct sigaction ignore = {};
    ignore.sa_handler = SIG_IGN;
    sigemptyset(&ignore.sa_mask);
-   sigaction(SIGXFSZ, &ignore, old.get());
+   sigaction(SIGXFSZ, &ignore, &old->action);
 }
 
 FileSizeSignalIgnored::~FileSizeSignalIgnored()
 {
-   sigaction(SIGXFSZ, old.get(), nullptr);
+   sigaction(SIGXFSZ, &old->action, nullptr);
 }

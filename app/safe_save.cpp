@@ -56,14 +56,6 @@ bool reads_back(const std::string &content, const std::vector<Setting> &values)
 
 } // namespace
 
-std::string folder_of(const std::string &file)
-{
-   size_t slash = file.find_last_of('/');
-   if (slash == std::string::npos)
-      return ".";
-   return slash == 0 ? "/" : file.substr(0, slash);
-}
-
 void open_settings(const std::string &file)
 {
    std::string content, reason;

@@ -24,8 +24,4 @@ void open_settings(const std::string &file);
  * configuration selected. */
 bool save_settings(const std::string &file, DIALOG *d, std::string &reason);
 
-/* The folder part of a file name: "." for a bare name, "/" for a file in
- * the root. */
-std::string folder_of(const std::string &file);
-
 #endif

@@ -1,4 +1,5 @@
 #include "save_message.h"
+#include "file_name.h"
 #include "safe_save.h"
 #include "settings_text.h"
 #include "setup.h"
@@ -8,12 +9,6 @@
 namespace {
 
 constexpr int WIDTH = SaveMessage::TEXT_WIDTH;
-
-std::string base_name(const std::string &file)
-{
-   size_t slash = file.find_last_of('/');
-   return slash == std::string::npos ? file : file.substr(slash + 1);
-}
 
 /* One character as a line of the message shows it, and its width: bytes
  * the font can't show become '?', and '&' is written "&&" for the GUI's

@@ -72,13 +72,7 @@ bool get_path(void)
    std::string name;
    if (!platform_executable_name(name))
       return false;
-   /* by bytes: the folder's name need not be valid UTF-8 */
-#ifdef ALLEGRO_WINDOWS
-   size_t cut = name.find_last_of("/\\:");
-#else
-   size_t cut = name.find_last_of('/');
-#endif
-   path = cut == std::string::npos ? "" : name.substr(0, cut + 1);
+   path = name.substr(0, platform_file_name_start(name));
    return true;
 }
 

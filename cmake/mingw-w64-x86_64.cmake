@@ -17,3 +17,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Tests and other programs of the build run under Wine.
 set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+
+# Allegro cross-built by tools/build-allegro.sh: its allegro.pc and nothing
+# of the build machine's own packages.
+if(ALLEGRO_ROOT)
+  set(ENV{PKG_CONFIG_LIBDIR} "${ALLEGRO_ROOT}/lib/pkgconfig")
+  set(ENV{PKG_CONFIG_PATH} "")
+  list(APPEND CMAKE_FIND_ROOT_PATH ${ALLEGRO_ROOT})
+endif()

@@ -232,9 +232,16 @@ TEST_F(Datafile, RejectsWhatIsNotAFileWithoutWaiting)
 {
    std::string reason;
    EXPECT_FALSE(datafile_is_safe(file, reason));   // missing
+   EXPECT_EQ(reason, "it is missing");
+   ASSERT_TRUE(fs::create_directory(file));
+   EXPECT_FALSE(datafile_is_safe(file, reason));
+   EXPECT_EQ(reason, "it is not a regular file");
+#ifndef _WIN32
+   fs::remove(file);
    ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
    EXPECT_FALSE(datafile_is_safe(file, reason));
    EXPECT_EQ(reason, "it is not a regular file");
+#endif
 }
 
 } // namespace

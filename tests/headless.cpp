@@ -2,26 +2,41 @@
 #include <zelk/photon/davuriv.h>
 #include "setup.h"
 #include <cstring>
-#include <sched.h>
+#ifdef ALLEGRO_WINDOWS
+#include <winalleg.h>
+#else
 #include <unistd.h>
+#endif
 
-/* Pieces of the library's own Unix system driver.  The display-less system
- * driver has no timer, no mutexes and no keyboard, and the dialog engine
- * needs them all. */
+/* Pieces of the library's own system driver of this platform.  The
+ * display-less system driver has no timer, no mutexes and no keyboard, and
+ * the dialog engine needs them all. */
 extern "C" {
 extern SYSTEM_DRIVER system_none;
+#ifdef ALLEGRO_WINDOWS
+void *sys_directx_create_mutex(void);
+void sys_directx_destroy_mutex(void *handle);
+void sys_directx_lock_mutex(void *handle);
+void sys_directx_unlock_mutex(void *handle);
+#else
 void *_unix_create_mutex(void);
 void _unix_destroy_mutex(void *handle);
 void _unix_lock_mutex(void *handle);
 void _unix_unlock_mutex(void *handle);
+#endif
 }
 
 namespace {
 
+#ifdef ALLEGRO_WINDOWS
+_DRIVER_INFO *headless_timer_list() { return _timer_driver_list; }
+#else
 _DRIVER_INFO headless_timers[] = {
    { TIMERDRV_UNIX_PTHREADS, &timerdrv_unix_pthreads, TRUE },
    { 0, nullptr, 0 },
 };
+_DRIVER_INFO *headless_timer_list() { return headless_timers; }
+#endif
 
 /* A keyboard with no keys of its own: tests put keys in with
  * simulate_keypress and set the key[] state directly. */
@@ -47,15 +62,23 @@ _DRIVER_INFO headless_keyboards[] = {
    { 0, nullptr, 0 },
 };
 
-void lend_unix_services()
+void lend_system_services()
 {
    system_none.keyboard_drivers = [] { return headless_keyboards; };
+#ifdef ALLEGRO_WINDOWS
+   system_none.create_mutex = sys_directx_create_mutex;
+   system_none.destroy_mutex = sys_directx_destroy_mutex;
+   system_none.lock_mutex = sys_directx_lock_mutex;
+   system_none.unlock_mutex = sys_directx_unlock_mutex;
+   system_none.yield_timeslice = [] { Sleep(0); };
+#else
    system_none.create_mutex = _unix_create_mutex;
    system_none.destroy_mutex = _unix_destroy_mutex;
    system_none.lock_mutex = _unix_lock_mutex;
    system_none.unlock_mutex = _unix_unlock_mutex;
-   system_none.timer_drivers = [] { return headless_timers; };
    system_none.yield_timeslice = [] { usleep(100); };
+#endif
+   system_none.timer_drivers = headless_timer_list;
 }
 
 } // namespace
@@ -75,7 +98,7 @@ void headless_start()
    static bool started = false;
    if (started)
       return;
-   lend_unix_services();
+   lend_system_services();
    ASSERT_EQ(install_allegro(SYSTEM_NONE, &errno, atexit), 0);
    ASSERT_EQ(install_timer(), 0);
    ASSERT_EQ(install_keyboard(), 0);

@@ -7,11 +7,15 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
+#ifdef _WIN32
+#include <winalleg.h>
+#else
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <unistd.h>
+#endif
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -20,7 +24,7 @@ using namespace std::string_literals;
 namespace {
 
 
-std::string slurp(const std::string &file)
+std::string slurp(const fs::path &file)
 {
    std::ifstream in(file, std::ios::binary);
    std::stringstream s;
@@ -32,8 +36,11 @@ std::vector<std::string> lines_of(const std::string &text)
 {
    std::vector<std::string> lines;
    std::stringstream s(text);
-   for (std::string line; std::getline(s, line);)
+   for (std::string line; std::getline(s, line);) {
+      if (!line.empty() && line.back() == '\r')
+         line.pop_back();   /* Allegro's line end on Windows */
       lines.push_back(line);
+   }
    return lines;
 }
 
@@ -190,6 +197,8 @@ TEST_P(SaveLayout, EveryKeyInItsOwnSectionAndEveryOtherLineKept)
 INSTANTIATE_TEST_SUITE_P(Layouts, SaveLayout, ::testing::ValuesIn(layouts),
                          [](const auto &info) { return std::string(info.param.name); });
 
+#ifndef _WIN32
+/* File modes and links as POSIX has them. */
 TEST_F(SafeSave, ANewFileTakesTheUmaskAndAReplacedOneKeepsItsMode)
 {
    mode_t mask = umask(027);
@@ -217,6 +226,23 @@ TEST_F(SafeSave, ALinkToTheFileStaysALink)
    expect_choices_read_back();
 }
 
+#endif
+
+/* Names are UTF-8 in the tool; on Windows they reach the system as UTF-16. */
+TEST_F(SafeSave, AFolderWithANonAsciiNameTakesTheFile)
+{
+   fs::path folder = dir / fs::path(u8"Spiele-\u00dcbersicht");
+   ASSERT_TRUE(fs::create_directory(folder));
+   std::u8string name = (folder / "setup.cfg").u8string();
+   file.assign(name.begin(), name.end());
+   std::ofstream(folder / "setup.cfg", std::ios::binary) << "[Net]\nport = 1\n";
+   choose();
+   std::string reason;
+   ASSERT_TRUE(save_settings(file, the_dialog, reason)) << reason;
+   EXPECT_NE(slurp(folder / "setup.cfg").find("port = 1"), std::string::npos);
+   expect_choices_read_back();
+}
+
 TEST_F(SafeSave, NothingIsWrittenAtExitOrByAnotherFlush)
 {
    const std::string before = "[Sound]\nvolume = 7\n";
@@ -241,6 +267,7 @@ void PrintTo(const Failure &c, std::ostream *os)
    *os << c.name;
 }
 
+#ifndef _WIN32
 bool as_root()
 {
    return geteuid() == 0;
@@ -264,10 +291,16 @@ const char *read_only_folder(const fs::path &dir, const std::string &)
    return "Read-only file system";
 }
 
+#endif
+
 const char *read_only_file(const fs::path &, const std::string &file)
 {
    fs::permissions(file, fs::perms(0444));
+#ifdef _WIN32
+   return "the file is read-only";
+#else
    return as_root() ? "the file is read-only" : "Permission denied";
+#endif
 }
 
 const char *file_is_a_folder(const fs::path &, const std::string &file)
@@ -277,6 +310,17 @@ const char *file_is_a_folder(const fs::path &, const std::string &file)
    return "cannot read it: it is not a regular file";
 }
 
+#ifdef _WIN32
+/* Another program holds the file open and lets nobody else at it. */
+HANDLE holder = INVALID_HANDLE_VALUE;
+
+const char *file_in_use(const fs::path &, const std::string &file)
+{
+   holder = CreateFileW(fs::path(file).wstring().c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                        FILE_ATTRIBUTE_NORMAL, nullptr);
+   return holder == INVALID_HANDLE_VALUE ? nullptr : "cannot read it: ";
+}
+#else
 /* A folder on a file system with no room for a second copy of the file. */
 const char *full_disk(const fs::path &dir, const std::string &file)
 {
@@ -286,18 +330,31 @@ const char *full_disk(const fs::path &dir, const std::string &file)
    return "cannot write the new content: No space left on device";
 }
 
+#endif
+
 const Failure failures[] = {
-   { "read_only_folder", read_only_folder },
    { "read_only_file", read_only_file },
    { "file_is_a_folder", file_is_a_folder },
+#ifdef _WIN32
+   { "file_in_use", file_in_use },
+#else
+   { "read_only_folder", read_only_folder },
    { "full_disk", full_disk },
+#endif
 };
 
 class SaveFailure : public SafeSave, public ::testing::WithParamInterface<Failure> {
 protected:
    void TearDown() override
    {
+#ifdef _WIN32
+      if (holder != INVALID_HANDLE_VALUE)
+         CloseHandle(holder);
+      holder = INVALID_HANDLE_VALUE;
+      fs::permissions(file, fs::perms::owner_all);
+#else
       umount2(dir.c_str(), MNT_DETACH);
+#endif
       if (fs::is_directory(file))
          fs::remove(file);
       SafeSave::TearDown();
@@ -326,6 +383,8 @@ TEST_P(SaveFailure, SaysWhyAndLeavesTheFileAsItWas)
 INSTANTIATE_TEST_SUITE_P(Ways, SaveFailure, ::testing::ValuesIn(failures),
                          [](const auto &info) { return std::string(info.param.name); });
 
+#ifndef _WIN32
+/* File size limits, other users and processes as POSIX has them. */
 TEST_F(SafeSave, AFileSizeLimitFailsTheSaveInsteadOfEndingTheTool)
 {
    write(std::string(100000, '#') + "\n");
@@ -397,18 +456,54 @@ TEST_F(SafeSave, AFailedWriteInPlaceLeavesTheOldFile)
    EXPECT_EQ(folder_entries(), std::vector<std::string>{ "setup.cfg" });
 }
 
+#endif
+
+#ifdef _WIN32
+/* A process started suspended: it runs until it is ended. */
+PROCESS_INFORMATION start_process()
+{
+   STARTUPINFOW si = {};
+   si.cb = sizeof si;
+   PROCESS_INFORMATION pi = {};
+   wchar_t cmd[] = L"cmd.exe /c exit";
+   CreateProcessW(nullptr, cmd, nullptr, nullptr, FALSE, CREATE_SUSPENDED | CREATE_NO_WINDOW, nullptr, nullptr, &si,
+                  &pi);
+   return pi;
+}
+
+void end_process(PROCESS_INFORMATION &pi)
+{
+   TerminateProcess(pi.hProcess, 0);
+   WaitForSingleObject(pi.hProcess, INFINITE);
+   CloseHandle(pi.hThread);
+   CloseHandle(pi.hProcess);
+}
+#endif
+
 TEST_F(SafeSave, NewFilesOfRunsThatDiedAreRemovedAndThoseOfRunningOnesKept)
 {
+#ifdef _WIN32
+   PROCESS_INFORMATION died = start_process(), alive = start_process();
+   ASSERT_NE(died.dwProcessId, 0u);
+   ASSERT_NE(alive.dwProcessId, 0u);
+   end_process(died);
+   const unsigned long dead = died.dwProcessId;
+   const std::vector<std::string> kept = {
+      "setup.cfg.new-" + std::to_string(alive.dwProcessId) + "-0",
+      "setup.cfg.new-x-0", "setup.cfg.new-0-0", "other.new-" + std::to_string(dead) + "-0",
+   };
+#else
    pid_t dead = fork();
    if (dead == 0)
       _exit(0);
    waitpid(dead, nullptr, 0);
-   const std::string of_dead = "setup.cfg.new-" + std::to_string(dead) + "-0";
    const std::vector<std::string> kept = {
       "setup.cfg.new-1-0",                                  /* init runs */
       "setup.cfg.new-" + std::to_string(getppid()) + "-4",  /* so does our parent */
       "setup.cfg.new-x-0", "setup.cfg.new-0-0", "other.new-" + std::to_string(dead) + "-0",
    };
+#endif
+   const std::string of_dead = "setup.cfg.new-" + std::to_string(dead) + "-0";
    for (const std::string &name : kept)
       std::ofstream(dir / name) << "x";
    std::ofstream(dir / of_dead) << "x";
@@ -420,6 +515,9 @@ TEST_F(SafeSave, NewFilesOfRunsThatDiedAreRemovedAndThoseOfRunningOnesKept)
    std::sort(entries.begin(), entries.end());
    std::sort(want.begin(), want.end());
    EXPECT_EQ(entries, want);
+#ifdef _WIN32
+   end_process(alive);
+#endif
 }
 
 /* Bytes in, and what Allegro's reader is given. */
@@ -486,6 +584,23 @@ std::string chosen_with(const std::string &after, const std::string &line)
    return with_line(chosen(), after, line);
 }
 
+/* Bytes to compare: on Windows, where Allegro's writer ends lines with
+ * "\r\n", line ends of either kind read alike (a kept line that swallows
+ * its break keeps its own bytes, so the exact ends differ from case to
+ * case); elsewhere the bytes themselves. */
+std::string comparable(const std::string &bytes)
+{
+#ifdef _WIN32
+   std::string s;
+   for (size_t i = 0; i < bytes.size(); i++)
+      if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n'))
+         s += bytes[i];
+   return s;
+#else
+   return bytes;
+#endif
+}
+
 /* A file, and its bytes after a save of choose()'s values. */
 struct RoundTrip {
    const char *name;
@@ -498,6 +613,15 @@ void PrintTo(const RoundTrip &c, std::ostream *os)
    *os << c.name;
 }
 
+/* What follows a last line that ends in \xE9, whose character takes the
+ * two bytes after it: line breaks until Allegro sees the line end, and an
+ * empty line.  A "\r\n" is taken whole. */
+#ifdef _WIN32
+const std::string swallowed_end = "\r\n\r\n\r\n";
+#else
+const std::string swallowed_end = "\n\n\n\n";
+#endif
+
 const std::string mib_line = "# " + std::string(1 << 19, 'x') + "\xC3\xA9\xE9" + std::string(1 << 19, 'y');
 
 const RoundTrip round_trips[] = {
@@ -507,7 +631,7 @@ const RoundTrip round_trips[] = {
     * tool adds its own, and ends that line where Allegro sees it end */
    { "latin1_at_line_end", chosen_with("[Graphics]", "name = Jos\xE9"),
      with_line(chosen_with("[Graphics]", "name = Jos\xE9"), "gamma", "res_x = 800") },
-   { "latin1_at_the_end", "[Net]\nname = Jos\xE9", "[Net]\nname = Jos\xE9\n\n\n\n" + chosen() },
+   { "latin1_at_the_end", "[Net]\nname = Jos\xE9", "[Net]\nname = Jos\xE9" + swallowed_end + chosen() },
    { "nul", chosen_with("[Sound]", "motd = a\0b"s), chosen_with("[Sound]", "motd = a\0b"s) },
    { "line_of_1_mib", chosen_with("[Keyboard]", mib_line), chosen_with("[Keyboard]", mib_line) },
    { "header_with_text", "[Graphics] old = 1" + chosen().substr(10), "[Graphics] old = 1" + chosen().substr(10) },
@@ -531,7 +655,7 @@ TEST_P(SaveRoundTrip, EveryLineButTheToolsOwnKeepsItsBytes)
    std::string reason;
    ASSERT_TRUE(save_settings(file, the_dialog, reason)) << reason;
    std::string saved = slurp(file);
-   EXPECT_TRUE(saved == GetParam().saved) << saved.substr(0, 2000);
+   EXPECT_TRUE(comparable(saved) == comparable(GetParam().saved)) << saved.substr(0, 2000);
    expect_choices_read_back();
 }
 

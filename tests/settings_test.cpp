@@ -1,4 +1,5 @@
 #include "headless.h"
+#include "settings_text.h"
 #include "setup.h"
 #include <cstdio>
 #include <cstring>
@@ -32,6 +33,8 @@ protected:
       set_config_file(file.c_str());
       load_cfg(the_dialog);
    }
+   /* The file as Allegro's writer wrote it, each of its line ends
+    * (CONFIG_LINE_END on this system) read as "\n". */
    std::string save()
    {
       save_cfg(the_dialog);
@@ -39,7 +42,18 @@ protected:
       std::ifstream in(file, std::ios::binary);
       std::stringstream s;
       s << in.rdbuf();
-      return s.str();
+      const std::string text = s.str(), eol = CONFIG_LINE_END;
+      std::string lines;
+      for (size_t i = 0; i < text.size();) {
+         if (text.compare(i, eol.size(), eol) == 0) {
+            lines += '\n';
+            i += eol.size();
+            continue;
+         }
+         EXPECT_NE(text[i], '\n') << "a line end unlike Allegro's at byte " << i;
+         lines += text[i++];
+      }
+      return lines;
    }
    bool selected(int row) { return the_dialog[row].flags & D_SELECTED; }
    int d2(int row) { return the_dialog[row].d2; }
@@ -113,7 +127,12 @@ const LoadCase load_cases[] = {
    { "gamma_0_57", "[Graphics]\ngamma = 0.570000\n", ROW_GAMMA, 7, "gamma = 0.570000\n" },
    { "gamma_0_2_unclamped", "[Graphics]\ngamma = 0.2\n", ROW_GAMMA, -30, "gamma = 0.200000\n" },
    { "gamma_2_unclamped", "[Graphics]\ngamma = 2.0\n", ROW_GAMMA, 150, "gamma = 2.000000\n" },
+#ifdef _WIN32
+   /* Windows' C library reads "nan" as 0, for the game as for the tool */
+   { "gamma_not_a_number", "[Graphics]\ngamma = nan\n", ROW_GAMMA, -50, "gamma = 0.000000\n" },
+#else
    { "gamma_not_a_number", "[Graphics]\ngamma = nan\n", ROW_GAMMA, 50, "gamma = 1.000000\n" },
+#endif
    { "volume_150_unclamped", "[Sound]\nvolume = 150\n", ROW_VOLUME, 150, "volume = 150\n" },
    { "music_capital_yes", "[Sound]\nmusic = Yes\n", -1, 0, "music = no\n" },
    /* the file reader trims blanks around a value */

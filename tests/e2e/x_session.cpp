@@ -138,12 +138,12 @@ XServer::~XServer()
    }
 }
 
-Install::Install(const std::vector<std::string> &files)
+Install::Install(const std::vector<std::string> &files, const std::string &from)
 {
    char tmpl[] = "/tmp/setup-e2e-XXXXXX";
    folder = mkdtemp(tmpl);
    for (const std::string &f : files)
-      fs::copy_file(build_dir() + "/" + f, folder + "/" + f);
+      fs::copy_file((from.empty() ? build_dir() : from) + "/" + f, folder + "/" + f);
 }
 
 Install::~Install()
@@ -172,6 +172,12 @@ bool Install::exists(const std::string &name) const
 
 Process::Process(const std::string &exe, const std::string &display, const std::string &cwd,
                  const std::vector<std::string> &extra_env)
+   : Process(std::vector<std::string>{ exe }, display, cwd, extra_env)
+{
+}
+
+Process::Process(const std::vector<std::string> &argv, const std::string &display, const std::string &cwd,
+                 const std::vector<std::string> &extra_env)
 {
    char tmpl[] = "/tmp/setup-stderr-XXXXXX";
    int fd = mkstemp(tmpl);
@@ -179,7 +185,7 @@ Process::Process(const std::string &exe, const std::string &display, const std::
    err_file = tmpl;
    std::vector<std::string> env = extra_env;
    env.push_back("DISPLAY=" + display);
-   pid = spawn({ exe }, env, cwd, err_file);
+   pid = spawn(argv, env, cwd, err_file);
 }
 
 Process::~Process()
@@ -267,7 +273,8 @@ bool XWindow::find(int w, int h, milliseconds timeout)
       unsigned n = 0;
       if (!XQueryTree(dpy, root, &root, &parent, &children, &n))
          return false;
-      for (unsigned i = 0; i < n && !win; i++) {
+      /* the topmost: a window just mapped is above those that go */
+      for (unsigned i = n; i-- > 0 && !win;) {
          XWindowAttributes a;
          if (XGetWindowAttributes(dpy, children[i], &a) && a.map_state == IsViewable &&
              a.width == w && a.height == h)
@@ -541,6 +548,12 @@ void XWindow::type_at_once(const std::vector<const char *> &keysym_names)
       XTestFakeKeyEvent(dpy, keycode(k), True, CurrentTime);
       XTestFakeKeyEvent(dpy, keycode(k), False, CurrentTime);
    }
+   sync();
+}
+
+void XWindow::focus()
+{
+   XSetInputFocus(dpy, win, RevertToParent, CurrentTime);
    sync();
 }
 

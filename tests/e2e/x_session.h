@@ -38,7 +38,8 @@ private:
 class Install {
 public:
    /* programs: file names in the build folder, copied with their mode */
-   explicit Install(const std::vector<std::string> &files = { "setup", "setup.dat" });
+   /* files: names in the build folder (or in from), copied with their mode */
+   explicit Install(const std::vector<std::string> &files = { "setup", "setup.dat" }, const std::string &from = "");
    ~Install();
    Install(const Install &) = delete;
    Install &operator=(const Install &) = delete;
@@ -57,6 +58,9 @@ public:
    Process(const std::string &exe, const std::string &display, const std::string &cwd,
            const std::vector<std::string> &extra_env = {});
    ~Process();
+   /* argv[0] found in PATH, as a shell finds it (wine setup.exe) */
+   Process(const std::vector<std::string> &argv, const std::string &display, const std::string &cwd,
+           const std::vector<std::string> &extra_env = {});
    Process(const Process &) = delete;
    Process &operator=(const Process &) = delete;
    pid_t id() const { return pid; }
@@ -115,6 +119,8 @@ public:
    /* Waits until the program has read the input sent so far and its
     * dialog loop has finished answering it. */
    bool wait_taken();
+   /* Gives the window the keyboard, as a window manager does on a click. */
+   void focus();
    /* What a window manager sends when the user closes the window. */
    void close_request();
    /* Destroys the window, as another client may. */

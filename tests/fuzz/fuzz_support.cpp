@@ -6,7 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <unistd.h>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -27,10 +30,16 @@ std::string start()
    name_the_keys();
    memcpy(pristine, the_dialog, sizeof pristine);
    /* fsync costs nothing on a memory file system */
-   std::string tmpl = access("/dev/shm", W_OK) == 0 ? "/dev/shm/setup-fuzz-XXXXXX" : "/tmp/setup-fuzz-XXXXXX";
-   if (!mkdtemp(tmpl.data()))
-      abort();
-   return tmpl;
+   std::error_code ec;
+   for (const fs::path &base : { fs::path("/dev/shm"), fs::temp_directory_path(ec) })
+      for (int n = 0; n < 1000; n++) {
+         fs::path dir = base / ("setup-fuzz-" + std::to_string(getpid()) + "-" + std::to_string(n));
+         if (fs::create_directory(dir, ec))
+            return dir.string();
+         if (ec)
+            break;   /* not a place for it */
+      }
+   abort();
 }
 
 } // namespace

@@ -1,21 +1,15 @@
+/* The tool on a POSIX system with X11. */
 #include "platform.h"
 #include <allegro.h>
+#include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <csignal>
-#ifndef ALLEGRO_WINDOWS
-#include <climits>
 #include <unistd.h>
-#endif
 
 int platform_windowed_driver(void)
 {
-#ifdef ALLEGRO_WINDOWS
-   return GFX_GDI;
-#else
    return GFX_AUTODETECT_WINDOWED;
-#endif
 }
 
 void platform_set_close_hook(void (*hook)(void))
@@ -33,10 +27,6 @@ static void on_stop_signal(int)
 void platform_on_stop_request(void (*hook)(void))
 {
    stop_hook = hook;
-#ifdef ALLEGRO_WINDOWS
-   signal(SIGINT, on_stop_signal);
-   signal(SIGTERM, on_stop_signal);
-#else
    struct sigaction act = {};
    act.sa_handler = on_stop_signal;
    sigemptyset(&act.sa_mask);
@@ -44,21 +34,27 @@ void platform_on_stop_request(void (*hook)(void))
    act.sa_flags = SA_RESTART;
    for (int sig : { SIGTERM, SIGINT, SIGHUP })
       sigaction(sig, &act, nullptr);
-#endif
 }
 
 const char *platform_no_system_reason(void)
 {
-#ifdef ALLEGRO_WINDOWS
-   return "no system driver";
-#else
    static char reason[256];
    const char *display = getenv("DISPLAY");
    if (!display || !*display)
       return "no X display: DISPLAY is not set";
    snprintf(reason, sizeof reason, "cannot connect to the X display \"%s\"", display);
    return reason;
-#endif
+}
+
+void platform_report_failure(const std::string &text)
+{
+   fprintf(stderr, "%s\n", text.c_str());
+}
+
+void platform_select_file_names(void)
+{
+   /* byte for byte, not re-encoded: a folder's name need not be UTF-8 */
+   set_filename_encoding(U_UTF8);
 }
 
 bool platform_executable_name(std::string &name)
@@ -85,11 +81,13 @@ bool platform_executable_name(std::string &name)
    return !name.empty() && name.size() < sizeof buf - 1;
 }
 
+size_t platform_file_name_start(const std::string &path)
+{
+   size_t slash = path.find_last_of('/');
+   return slash == std::string::npos ? 0 : slash + 1;
+}
+
 size_t platform_max_file_name(void)
 {
-#ifdef PATH_MAX
    return PATH_MAX - 1;
-#else
-   return 259;
-#endif
 }

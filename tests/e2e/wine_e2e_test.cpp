@@ -1,0 +1,265 @@
+/* The Windows build of the settings tool under Wine, on Xvfb, driven through
+ * the X server like the Linux build.  Wine without a virtual desktop shows
+ * the window as a plain 450x322 X window.
+ *
+ * Run by tools/build-windows.sh: SETUP_WINDOWS_BUILD_DIR names the folder
+ * of setup.exe and setup.dat, WINEPREFIX the Wine prefix; the Linux build
+ * of the tool (for the pixels to compare with) is this program's own. */
+#include "setup_run.h"
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <filesystem>
+#include <X11/Xlib.h>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace fs = std::filesystem;
+using namespace std::chrono;
+
+namespace {
+
+std::string windows_dir()
+{
+   const char *dir = getenv("SETUP_WINDOWS_BUILD_DIR");
+   return dir ? dir : "";
+}
+
+/* One X server for every run.  Wine's desktop process takes the display of
+ * the first program it serves and keeps it. */
+class WineSession : public ::testing::Environment {
+public:
+   void SetUp() override
+   {
+      ASSERT_FALSE(windows_dir().empty()) << "SETUP_WINDOWS_BUILD_DIR is not set";
+      ASSERT_NE(getenv("WINEPREFIX"), nullptr) << "WINEPREFIX is not set";
+      x = std::make_unique<XServer>();
+      ASSERT_TRUE(x->ok()) << "Xvfb did not start";
+      setenv("DISPLAY", x->display().c_str(), 1);
+      /* Wine replaces and drops X windows of its own at any time: an X
+       * error about one is no reason to end the tests */
+      XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
+   }
+   /* A fresh Wine server and services on this display, persistent until
+    * the next: services started earlier on no display or another one go,
+    * and a program started after another one ended in the same session
+    * showed a window it never painted. */
+   static void restart_wine()
+   {
+      ASSERT_EQ(system("wineserver -k 2>/dev/null; wineserver -w; wineserver -p </dev/null >/dev/null 2>&1"), 0);
+   }
+   void TearDown() override
+   {
+      if (system("wineserver -k 2>/dev/null; wineserver -w") != 0) {
+         /* nothing was left running */
+      }
+      x.reset();
+   }
+   static std::unique_ptr<XServer> x;
+};
+std::unique_ptr<XServer> WineSession::x;
+
+const ::testing::Environment *const wine_session = ::testing::AddGlobalTestEnvironment(new WineSession);
+
+/* The file as Allegro's writer ends lines on Windows. */
+std::string crlf(const std::string &text)
+{
+   std::string s;
+   for (char c : text)
+      s += c == '\n' ? std::string("\r\n") : std::string(1, c);
+   return s;
+}
+
+constexpr int POINTER_W = 12, POINTER_H = 18;   /* around the library's pointer, from its tip */
+const Rgb container_black{ 75, 75, 75 };
+
+class Wine : public ::testing::Test {
+protected:
+   Wine() : install({ "setup.exe", "setup.dat" }, windows_dir()) {}
+   void SetUp() override { WineSession::restart_wine(); }
+   void TearDown() override
+   {
+      if (HasFailure() && win && win->win && app && app->running()) {
+         std::string file = ::testing::TempDir() + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                            "-failure.ppm";
+         win->screenshot(file);
+         std::cerr << "screenshot: " << file << "\n";
+      }
+   }
+   const std::string &display() { return WineSession::x->display(); }
+   /* Starts setup.exe (of the install, or in folder) and waits until its first frame is painted and it
+    * takes keys.  The first run waits for Wine's services too. */
+   void start(const std::string &folder = "")
+   {
+      std::string dir = folder.empty() ? install.dir() : folder;
+      /* Now and then Wine maps the window of a program that then never
+       * paints it (it waits inside its first drawing): such a start is
+       * ended and made again, with Wine started afresh. */
+      for (int attempt = 0; attempt < 3; attempt++) {
+         if (attempt > 0)
+            WineSession::restart_wine();
+         app = std::make_unique<Process>(std::vector<std::string>{ "wine", dir + "/setup.exe" }, display(), dir);
+         bool painted = XWindow::wait_until([&] {
+            win = std::make_unique<XWindow>(display());
+            if (!win->find(WIN_W, WIN_H, seconds(2)))
+               return false;
+            win->focus();
+            return win->wait_pixel(3, 3, background, seconds(2));
+         }, seconds(30));
+         if (painted) {
+            win->focus();
+            return;
+         }
+         std::cerr << "setup.exe showed no painted window; starting it again\n";
+         app.reset();
+         win.reset();
+      }
+      FAIL() << "setup.exe showed no painted window in three starts";
+   }
+   int finish() { return app->wait(seconds(20)); }
+   void click(int x, int y) { EXPECT_TRUE(win->click(x, y)); }
+
+   Install install;
+   std::unique_ptr<Process> app;
+   std::unique_ptr<XWindow> win;
+};
+
+/* The window until it stops changing. */
+std::vector<Rgb> settled_pixels(XWindow &w)
+{
+   w.move(300, 150);
+   std::vector<Rgb> last;
+   XWindow::wait_until([&] {
+      std::vector<Rgb> now = w.pixels(0, 0, WIN_W, WIN_H);
+      bool same = now == last;
+      last = now;
+      std::this_thread::sleep_for(milliseconds(100));
+      return same;
+   }, seconds(10));
+   return last;
+}
+
+TEST_F(Wine, StartPageShowsTheSamePixelsAsTheLinuxBuild)
+{
+   std::vector<Rgb> linux_pixels;
+   {
+      Install linux_install({ "setup" });
+      fs::copy_file(windows_dir() + "/setup.dat", linux_install.file("setup.dat"));
+      Process linux_app(linux_install.file("setup"), display(), linux_install.dir());
+      XWindow w(display());
+      ASSERT_TRUE(w.find(WIN_W, WIN_H)) << linux_app.stderr_text();
+      ASSERT_TRUE(w.wait_pixel(3, 3, background));
+      linux_pixels = settled_pixels(w);
+      w.close_request();
+      EXPECT_EQ(linux_app.wait(seconds(10)), 0);
+   }
+   start();
+   std::vector<Rgb> windows_pixels = settled_pixels(*win);
+   ASSERT_EQ(windows_pixels.size(), linux_pixels.size());
+   /* Each build draws the library's mouse pointer where its own mouse
+    * driver last saw the pointer: apart from two pointers, every pixel is
+    * the same. */
+   std::vector<size_t> differ;
+   for (size_t i = 0; i < windows_pixels.size(); i++)
+      if (windows_pixels[i] != linux_pixels[i])
+         differ.push_back(i);
+   for (int pointer = 0; pointer < 2 && !differ.empty(); pointer++) {
+      int tip_x = (int)(differ[0] % WIN_W), tip_y = (int)(differ[0] / WIN_W);
+      std::erase_if(differ, [&](size_t i) {
+         int x = (int)(i % WIN_W), y = (int)(i / WIN_W);
+         return x >= tip_x - POINTER_W && x <= tip_x + POINTER_W && y >= tip_y && y <= tip_y + POINTER_H;
+      });
+   }
+   if (!differ.empty()) {
+      win->screenshot(::testing::TempDir() + "wine-start-page.ppm");
+      ADD_FAILURE() << differ.size() << " pixels differ beyond the pointers, the first at " << differ[0] % WIN_W
+                    << "," << differ[0] / WIN_W << ": " << windows_pixels[differ[0]] << " on Windows, "
+                    << linux_pixels[differ[0]] << " on Linux; screenshot " << ::testing::TempDir()
+                    << "wine-start-page.ppm";
+   }
+   win->close_request();
+   EXPECT_EQ(finish(), 0);
+}
+
+TEST_F(Wine, EnterWritesTheDefaultFile)
+{
+   start();
+   win->press("Return");
+   EXPECT_EQ(finish(), 0);
+   EXPECT_EQ(install.read("setup.cfg"), crlf(default_file));
+}
+
+TEST_F(Wine, AKeyChosenOnTheControlPageIsSaved)
+{
+   const int frame_x = 353, frame_y = 160;   /* right inner ring of the chooser's box */
+   start();
+   click(372, 16);   /* Control */
+   ASSERT_TRUE(win->wait_pixel(12, 82, { 255, 255, 255 })) << "Control page not shown";
+   click(60, 88);    /* Up */
+   ASSERT_TRUE(win->wait_pixel(frame_x, frame_y, container_black)) << "no chooser";
+   win->press("w");
+   ASSERT_TRUE(win->wait_pixel(frame_x, frame_y, background)) << "chooser still open";
+   win->press("Return");
+   EXPECT_EQ(finish(), 0);
+   EXPECT_NE(install.read("setup.cfg").find("def_up = 23\r\n"), std::string::npos) << install.read("setup.cfg");
+}
+
+/* The program finds its folder, and its files in it, by a name in UTF-16
+ * that it hands on as UTF-8. */
+TEST_F(Wine, RunsFromAFolderWithANonAsciiName)
+{
+   const std::string folder = install.dir() + "/Spiele-\xC3\x9C" "bersicht";
+   fs::create_directory(folder);
+   for (const char *f : { "setup.exe", "setup.dat" })
+      fs::rename(install.file(f), folder + "/" + f);
+   std::ofstream(folder + "/setup.cfg", std::ios::binary) << "[Sound]\r\nvolume = 42\r\n";
+   start(folder);
+   /* the start picture was found: not all of the page is the background grey */
+   std::vector<Rgb> inside = win->pixels(7, 32, 436, 256);
+   EXPECT_LT(std::count(inside.begin(), inside.end(), background), (long)inside.size() / 2);
+   win->press("Return");
+   EXPECT_EQ(finish(), 0);
+   std::ifstream in(folder + "/setup.cfg", std::ios::binary);
+   std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+   EXPECT_NE(saved.find("volume = 42\r\n"), std::string::npos) << saved;
+   EXPECT_NE(saved.find("def_up = 84\r\n"), std::string::npos) << saved;
+}
+
+/* A read-only setup.cfg: the message in the window, which waits for Enter;
+ * the file stays and the exit status says so. */
+TEST_F(Wine, AReadOnlyFileIsToldAndKept)
+{
+   const std::string before = "[Sound]\r\nvolume = 42\r\n";
+   install.write("setup.cfg", before);
+   fs::permissions(install.file("setup.cfg"), fs::perms(0444));
+   start();
+   std::vector<Rgb> page = win->pixels(25, 100, 400, 122);
+   win->press("Return");
+   EXPECT_TRUE(XWindow::wait_until([&] { return win->pixels(25, 100, 400, 122) != page; }));
+   std::this_thread::sleep_for(milliseconds(300));
+   EXPECT_TRUE(app->running()) << "the tool did not wait for the message to be read";
+   win->press("Return");
+   EXPECT_EQ(finish(), 1);
+   EXPECT_EQ(install.read("setup.cfg"), before);
+   EXPECT_NE(app->stderr_text().find("the file is read-only"), std::string::npos) << app->stderr_text();
+}
+
+/* The window's close button, and Escape: nothing is written.  (A program
+ * started after one that Escape ended, in the same X session, showed a
+ * window it never painted: Escape's run comes last.) */
+TEST_F(Wine, LeavingWithoutSavingWritesNothing)
+{
+   for (bool escape : { false, true }) {
+      SCOPED_TRACE(escape ? "Escape" : "close button");
+      WineSession::restart_wine();
+      start();
+      if (escape)
+         win->press("Escape");
+      else
+         win->close_request();
+      EXPECT_EQ(finish(), 0);
+      EXPECT_FALSE(install.exists("setup.cfg"));
+   }
+}
+
+} // namespace

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# The tool for 64-bit Windows, cross-built with mingw-w64 and tested under
+# Wine, on a Debian 12 machine:
+#   - installs what it needs (mingw-w64 with posix threads, Wine),
+#   - builds Allegro 4.4 for Windows with tools/allegro-patches (static,
+#     cached in $SETUP_ALLEGRO_CACHE, default ~/.cache/setup-allegro),
+#   - cross-builds the tool, the gallery and the unit tests into
+#     build-windows/ and runs the tests under Wine,
+#   - runs the end-to-end tests of the Windows build under Wine and Xvfb,
+#     driven by the Linux harness (built in build/),
+#   - packs build-windows/setup-<version>-windows-x86_64.zip.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+out=$root/build-windows
+jobs="$(nproc)"
+
+bash tools/install-deps.sh
+packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine wine64 zip)
+missing=()
+for p in "${packages[@]}"; do
+   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+   sudo=""
+   [ "$(id -u)" -ne 0 ] && sudo="sudo"
+   echo "Installing: ${missing[*]}"
+   $sudo apt-get update -qq
+   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+allegro=$(bash tools/build-allegro.sh windows-x86_64 tools/allegro-patches \
+          "${SETUP_ALLEGRO_CACHE:-$HOME/.cache/setup-allegro}" | tail -n1)
+
+# Wine in a prefix of the build's own, quiet, without asking to install
+# Mono or Gecko.  Its first process starts background services that would
+# hold ctest's output pipe open: the server runs from here on, persistent,
+# and is stopped at the end.
+mkdir -p "$out"
+export WINEPREFIX=$out/wine
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+mkdir -p "$WINEPREFIX"
+wineserver -p </dev/null >/dev/null 2>&1
+trap 'wineserver -k 2>/dev/null || true' EXIT
+wineboot -i >/dev/null 2>&1 || true
+
+cmake -S . -B "$out" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+      -DALLEGRO_ROOT="$allegro" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$out" -j"$jobs"
+(cd "$out" && ctest --output-on-failure -j"$jobs")
+
+# The end-to-end harness is a Linux program (Xvfb, XTEST, the Windows
+# programs started with wine), built in the Linux build folder with the
+# Linux tool whose pixels the Windows one must show.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$jobs" --target wine_e2e_tests
+SETUP_WINDOWS_BUILD_DIR=$out build/tests/e2e/wine_e2e_tests
+
+(cd "$out" && cpack -G ZIP >/dev/null)
+wineserver -k 2>/dev/null || true
+echo "Windows build: $out/setup.exe, $out/setup.dat, $out/photon-gallery.exe, $(ls "$out"/setup-*-windows-x86_64.zip)"
