@@ -15,8 +15,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Tests and other programs of the build run under Wine.
-set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+# Tests and other programs of the build run under Wine, through a script
+# that starts again a program Wine ended before it ran.
+set(CMAKE_CROSSCOMPILING_EMULATOR bash ${CMAKE_CURRENT_LIST_DIR}/../tools/wine-run.sh)
 
 # Allegro cross-built by tools/build-allegro.sh: its allegro.pc and nothing
 # of the build machine's own packages.

@@ -51,6 +51,10 @@ protected:
 
 TEST_F(Gallery, FileMenuOpensAsAPhotonPopUp)
 {
+   /* the menu bar as it looks when no menu is open, the pointer away */
+   const int BAR_W = 120, BAR_H = 18;
+   win->move(300, 300);
+   const std::vector<Rgb> bar = win->pixels(0, 0, BAR_W, BAR_H);
    win->click(20, 10);
    /* the pop-up's box: black outline, white top and left edges, check_gray1
     * bottom and right edges, menu_gray_to inside */
@@ -80,8 +84,12 @@ TEST_F(Gallery, FileMenuOpensAsAPhotonPopUp)
    EXPECT_EQ(win->pixel(IX + IW - 6, item_y(3) + 4), menu_gray_from);
    EXPECT_EQ(win->pixel(PX, PY), container_black);
 
-   /* Escape closes the pop-up, a second one the gallery */
+   /* Escape closes the pop-up, a second one the gallery.  The bar lets
+    * go of its item once the pop-up is closed, unless a key is already
+    * waiting: then it takes that key for itself.  So the second Escape
+    * waits until the bar looks as before. */
    win->press("Escape");
+   ASSERT_TRUE(win->wait_for([&] { return win->pixels(0, 0, BAR_W, BAR_H) == bar; }, "the menu bar to let go"));
    win->press("Escape");
    EXPECT_EQ(app->wait(seconds(10)), 0) << app->stderr_text();
 }

@@ -70,9 +70,10 @@ protected:
    std::string deep_folder(size_t length)
    {
       std::string dir = install.dir();
-      for (int n = 0; dir.size() < length; n++)
-         dir += "/" + std::string(std::min<size_t>(200, std::max<size_t>(1, length - dir.size() - 1)),
-                                  (char)('a' + n % 26));
+      for (int n = 0; dir.size() < length; n++) {
+         dir += '/';
+         dir.append(std::min<size_t>(200, std::max<size_t>(1, length - dir.size())), (char)('a' + n % 26));
+      }
       fs::create_directories(dir);
       for (const char *f : { "setup", "setup.dat" })
          fs::copy_file(install.file(f), dir + "/" + f);
@@ -103,7 +104,7 @@ std::string many_keys()
 {
    std::string s = "[Net]\n";
    for (int i = 0; i < 100000; i++)
-      s += "k" + std::to_string(i) + " = " + std::to_string(i) + "\n";
+      s.append("k").append(std::to_string(i)).append(" = ").append(std::to_string(i)).append("\n");
    return s + "[Sound]\nvolume = 42\n";
 }
 
