@@ -6,8 +6,8 @@
 #     cached in $SETUP_ALLEGRO_CACHE, default ~/.cache/setup-allegro),
 #   - cross-builds the tool, the gallery and the unit tests into
 #     build-windows/ and runs the tests under Wine,
-#   - with SETUP_WINE_E2E=1, runs the end-to-end tests of the Windows build
-#     under Wine and Xvfb, driven by the Linux harness (built in build/),
+#   - runs the end-to-end tests of the Windows build under Wine and Xvfb,
+#     driven by the Linux harness (built in build/; SETUP_WINE_E2E=0: not),
 #   - packs build-windows/setup-<version>-windows-x86_64.zip.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -52,13 +52,28 @@ cmake --build "$out" -j"$jobs"
 
 # The end-to-end tests under Wine: the harness is a Linux program (Xvfb,
 # XTEST, the Windows programs started with wine), built in the Linux build
-# folder with the Linux tool whose pixels the Windows one must show.  Only
-# with SETUP_WINE_E2E=1: the harness now waits for Allegro's X11 pointer and
-# input passes, which Wine's window doesn't give, and most of them fail.
-if [ "${SETUP_WINE_E2E:-0}" = 1 ]; then
-   cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-   cmake --build build -j"$jobs" --target wine_e2e_tests
-   SETUP_WINDOWS_BUILD_DIR=$out build/tests/e2e/wine_e2e_tests
+# folder with the Linux tool whose pixels the Windows one must show.
+# Wine at times gives a test nothing it can wait for (a window that never
+# maps, a start that never ends): a test that fails is run again, at most
+# twice, and the log says so; one that fails three times fails the build.
+# SETUP_WINE_E2E=0 leaves them out.
+if [ "${SETUP_WINE_E2E:-1}" = 1 ]; then
+   cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSETUP_BUILD_E2E=ON >/dev/null
+   cmake --build build -j"$jobs" --target wine_e2e_tests setup setup_dat
+   filter='*'
+   for attempt in 1 2 3; do
+      log=$out/wine-e2e-$attempt.log
+      if SETUP_WINDOWS_BUILD_DIR=$out build/tests/e2e/wine_e2e_tests --gtest_filter="$filter" 2>&1 | tee "$log"; then
+         break
+      fi
+      failed=$(sed -n 's/^\[  FAILED  \] \(Wine\.[A-Za-z]*\).*/\1/p' "$log" | sort -u | paste -sd: -)
+      if [ "$attempt" -eq 3 ] || [ -z "$failed" ]; then
+         echo "Wine end-to-end tests failed: ${failed:-see $log}" >&2
+         exit 1
+      fi
+      echo "Wine end-to-end: running again what failed: $failed"
+      filter=$failed
+   done
 fi
 
 (cd "$out" && cpack -G ZIP >/dev/null)

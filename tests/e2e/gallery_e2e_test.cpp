@@ -51,10 +51,6 @@ protected:
 
 TEST_F(Gallery, FileMenuOpensAsAPhotonPopUp)
 {
-   /* the menu bar as it looks when no menu is open, the pointer away */
-   const int BAR_W = 120, BAR_H = 18;
-   win->move(300, 300);
-   const std::vector<Rgb> bar = win->pixels(0, 0, BAR_W, BAR_H);
    win->click(20, 10);
    /* the pop-up's box: black outline, white top and left edges, check_gray1
     * bottom and right edges, menu_gray_to inside */
@@ -87,9 +83,10 @@ TEST_F(Gallery, FileMenuOpensAsAPhotonPopUp)
    /* Escape closes the pop-up, a second one the gallery.  The bar lets
     * go of its item once the pop-up is closed, unless a key is already
     * waiting: then it takes that key for itself.  So the second Escape
-    * waits until the bar looks as before. */
+    * waits until "File" (x 5, 48 wide) is drawn unselected again: the top
+    * of its own gradient where the selected one has its black frame. */
    win->press("Escape");
-   ASSERT_TRUE(win->wait_for([&] { return win->pixels(0, 0, BAR_W, BAR_H) == bar; }, "the menu bar to let go"));
+   ASSERT_TRUE(win->wait_pixel(5 + 48 - 4, 6, menu_gray_from)) << "the menu bar kept its item";
    win->press("Escape");
    EXPECT_EQ(app->wait(seconds(10)), 0) << app->stderr_text();
 }

@@ -9,10 +9,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <iostream>
 #include <filesystem>
 #include <X11/Xlib.h>
 #include <gtest/gtest.h>
-#include <thread>
 
 namespace fs = std::filesystem;
 using namespace std::chrono;
@@ -87,34 +88,26 @@ protected:
       }
    }
    const std::string &display() { return WineSession::x->display(); }
-   /* Starts setup.exe (of the install, or in folder) and waits until its first frame is painted and it
-    * takes keys.  The first run waits for Wine's services too. */
+   /* Starts setup.exe (of the install, or in folder) and waits until its
+    * first frame shows.  Wine now and then loses frames, the first one
+    * too, drawn before its X window was mapped (the window stays black):
+    * an Expose of the whole window, as when a window that covered it goes,
+    * has it painted again. */
    void start(const std::string &folder = "")
    {
       std::string dir = folder.empty() ? install.dir() : folder;
-      /* Now and then Wine maps the window of a program that then never
-       * paints it (it waits inside its first drawing): such a start is
-       * ended and made again, with Wine started afresh. */
-      for (int attempt = 0; attempt < 3; attempt++) {
-         if (attempt > 0)
-            WineSession::restart_wine();
-         app = std::make_unique<Process>(std::vector<std::string>{ "wine", dir + "/setup.exe" }, display(), dir);
-         bool painted = XWindow::wait_until([&] {
-            win = std::make_unique<XWindow>(display());
-            if (!win->find(WIN_W, WIN_H, seconds(2)))
-               return false;
-            win->focus();
-            return win->wait_pixel(3, 3, background, seconds(2));
-         }, seconds(30));
-         if (painted) {
-            win->focus();
-            return;
-         }
-         std::cerr << "setup.exe showed no painted window; starting it again\n";
-         app.reset();
-         win.reset();
-      }
-      FAIL() << "setup.exe showed no painted window in three starts";
+      app = std::make_unique<Process>(std::vector<std::string>{ "wine", dir + "/setup.exe" }, display(), dir);
+      win = std::make_unique<XWindow>(display());
+      win->expose_when_late = true;
+      ASSERT_TRUE(win->find(WIN_W, WIN_H, seconds(60))) << app->stderr_text();
+      ASSERT_TRUE(shows([&] { return win->pixel(3, 3) == background; }, "the first frame"))
+         << app->stderr_text();
+      win->focus();
+      ASSERT_TRUE(win->wait_taken());
+   }
+   bool shows(const std::function<bool()> &pred, const std::string &what)
+   {
+      return win->wait_shown(pred, what, seconds(60));
    }
    int finish() { return app->wait(seconds(20)); }
    void click(int x, int y) { EXPECT_TRUE(win->click(x, y)); }
@@ -124,19 +117,13 @@ protected:
    std::unique_ptr<XWindow> win;
 };
 
-/* The window until it stops changing. */
+/* The whole window, with the program's pointer drawn at one place and
+ * every input before taken in. */
 std::vector<Rgb> settled_pixels(XWindow &w)
 {
-   w.move(300, 150);
-   std::vector<Rgb> last;
-   XWindow::wait_until([&] {
-      std::vector<Rgb> now = w.pixels(0, 0, WIN_W, WIN_H);
-      bool same = now == last;
-      last = now;
-      std::this_thread::sleep_for(milliseconds(100));
-      return same;
-   }, seconds(10));
-   return last;
+   EXPECT_TRUE(w.move(300, 150));
+   EXPECT_TRUE(w.wait_taken());
+   return w.pixels(0, 0, WIN_W, WIN_H);
 }
 
 TEST_F(Wine, StartPageShowsTheSamePixelsAsTheLinuxBuild)
@@ -146,7 +133,7 @@ TEST_F(Wine, StartPageShowsTheSamePixelsAsTheLinuxBuild)
       Install linux_install({ "setup" });
       fs::copy_file(windows_dir() + "/setup.dat", linux_install.file("setup.dat"));
       Process linux_app(linux_install.file("setup"), display(), linux_install.dir());
-      XWindow w(display());
+      XWindow w(display(), linux_app.id());
       ASSERT_TRUE(w.find(WIN_W, WIN_H)) << linux_app.stderr_text();
       ASSERT_TRUE(w.wait_pixel(3, 3, background));
       linux_pixels = settled_pixels(w);
@@ -194,11 +181,11 @@ TEST_F(Wine, AKeyChosenOnTheControlPageIsSaved)
    const int frame_x = 353, frame_y = 160;   /* right inner ring of the chooser's box */
    start();
    click(372, 16);   /* Control */
-   ASSERT_TRUE(win->wait_pixel(12, 82, { 255, 255, 255 })) << "Control page not shown";
+   ASSERT_TRUE(shows([&] { return win->pixel(12, 82) == Rgb{ 255, 255, 255 }; }, "the Control page"));
    click(60, 88);    /* Up */
-   ASSERT_TRUE(win->wait_pixel(frame_x, frame_y, container_black)) << "no chooser";
+   ASSERT_TRUE(shows([&] { return win->pixel(frame_x, frame_y) == container_black; }, "the chooser"));
    win->press("w");
-   ASSERT_TRUE(win->wait_pixel(frame_x, frame_y, background)) << "chooser still open";
+   ASSERT_TRUE(shows([&] { return win->pixel(frame_x, frame_y) == background; }, "the chooser closed"));
    win->press("Return");
    EXPECT_EQ(finish(), 0);
    EXPECT_NE(install.read("setup.cfg").find("def_up = 23\r\n"), std::string::npos) << install.read("setup.cfg");
@@ -235,8 +222,9 @@ TEST_F(Wine, AReadOnlyFileIsToldAndKept)
    start();
    std::vector<Rgb> page = win->pixels(25, 100, 400, 122);
    win->press("Return");
-   EXPECT_TRUE(XWindow::wait_until([&] { return win->pixels(25, 100, 400, 122) != page; }));
-   std::this_thread::sleep_for(milliseconds(300));
+   EXPECT_TRUE(shows([&] { return win->pixels(25, 100, 400, 122) != page; }, "the message"));
+   /* the message stays up while the window takes further events */
+   EXPECT_TRUE(win->wait_taken());
    EXPECT_TRUE(app->running()) << "the tool did not wait for the message to be read";
    win->press("Return");
    EXPECT_EQ(finish(), 1);

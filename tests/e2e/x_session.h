@@ -94,6 +94,13 @@ public:
    bool wait_for(const std::function<bool()> &pred, const std::string &what,
                  std::chrono::milliseconds timeout = std::chrono::seconds(20));
 
+   /* Where frames may be lost before they show (Wine), the waits for what
+    * the program shows expose the window when it is late: see wait_shown. */
+   bool expose_when_late = false;
+   /* wait_for, for what the program draws. */
+   bool wait_shown(const std::function<bool()> &pred, const std::string &what,
+                   std::chrono::milliseconds timeout = std::chrono::seconds(20));
+
    Rgb pixel(int x, int y);
    /* Pixels of a rectangle, row by row. */
    std::vector<Rgb> pixels(int x, int y, int w, int h);
@@ -126,6 +133,9 @@ public:
    /* Destroys the window, as another client may. */
    void destroy();
    void sync();
+   /* Tells the program that all of its window must be painted again, as
+    * when a window that covered it goes away. */
+   void expose();
    /* Puts the pointer in the middle of the window and waits until the
     * program has taken it in, as before a person's first click. */
    void settle();
