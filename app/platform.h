@@ -1,6 +1,7 @@
 /* The few things that differ between the systems the tool runs on:
  * platform_posix.cpp and platform_windows.cpp, one of them chosen by the
- * build.  Files: platform_files.h.  Names are UTF-8 on every system. */
+ * build, with what they share in platform_common.cpp.  Files:
+ * platform_files.h.  Names are UTF-8 on every system. */
 #ifndef PLATFORM_H
 #define PLATFORM_H
 
@@ -17,6 +18,8 @@ void platform_set_close_hook(void (*hook)(void));
  * SIGINT, SIGHUP) instead of ending it at once.  The hook runs in a signal
  * handler, on any thread: it may only store lock-free atomics. */
 void platform_on_stop_request(void (*hook)(void));
+/* Has the system's stop signals call handler; for platform_on_stop_request. */
+void platform_catch_stop_signals(void (*handler)(int));
 
 /* Why the library may have found no system to run on, for the message
  * when it says nothing itself. */

@@ -12,23 +12,10 @@ int platform_windowed_driver(void)
    return GFX_AUTODETECT_WINDOWED;
 }
 
-void platform_set_close_hook(void (*hook)(void))
+void platform_catch_stop_signals(void (*handler)(int))
 {
-   set_close_button_callback(hook);
-}
-
-static void (*stop_hook)(void);
-
-static void on_stop_signal(int)
-{
-   stop_hook();
-}
-
-void platform_on_stop_request(void (*hook)(void))
-{
-   stop_hook = hook;
    struct sigaction act = {};
-   act.sa_handler = on_stop_signal;
+   act.sa_handler = handler;
    sigemptyset(&act.sa_mask);
    /* a save under way goes on through its reads and writes */
    act.sa_flags = SA_RESTART;

@@ -46,23 +46,10 @@ int platform_windowed_driver(void)
    return GFX_GDI;
 }
 
-void platform_set_close_hook(void (*hook)(void))
+void platform_catch_stop_signals(void (*handler)(int))
 {
-   set_close_button_callback(hook);
-}
-
-static void (*stop_hook)(void);
-
-static void on_stop_signal(int)
-{
-   stop_hook();
-}
-
-void platform_on_stop_request(void (*hook)(void))
-{
-   stop_hook = hook;
-   signal(SIGINT, on_stop_signal);
-   signal(SIGTERM, on_stop_signal);
+   signal(SIGINT, handler);
+   signal(SIGTERM, handler);
 }
 
 const char *platform_no_system_reason(void)
