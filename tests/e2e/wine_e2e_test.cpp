@@ -2,7 +2,7 @@
  * the X server like the Linux build.  Wine without a virtual desktop shows
  * the window as a plain 450x322 X window.
  *
- * Run by tools/build-windows.sh with SETUP_WINE_E2E=1: SETUP_WINDOWS_BUILD_DIR names the folder
+ * Run by tools/build-windows.sh: SETUP_WINDOWS_BUILD_DIR names the folder
  * of setup.exe and setup.dat, WINEPREFIX the Wine prefix; the Linux build
  * of the tool (for the pixels to compare with) is this program's own. */
 #include "setup_run.h"
