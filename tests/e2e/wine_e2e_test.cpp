@@ -140,7 +140,7 @@ TEST_F(Wine, StartPageShowsTheSamePixelsAsTheLinuxBuild)
       w.close_request();
       EXPECT_EQ(linux_app.wait(seconds(10)), 0);
    }
-   start();
+   ASSERT_NO_FATAL_FAILURE(start());
    std::vector<Rgb> windows_pixels = settled_pixels(*win);
    ASSERT_EQ(windows_pixels.size(), linux_pixels.size());
    /* Each build draws the library's mouse pointer where its own mouse
@@ -170,7 +170,7 @@ TEST_F(Wine, StartPageShowsTheSamePixelsAsTheLinuxBuild)
 
 TEST_F(Wine, EnterWritesTheDefaultFile)
 {
-   start();
+   ASSERT_NO_FATAL_FAILURE(start());
    win->press("Return");
    EXPECT_EQ(finish(), 0);
    EXPECT_EQ(install.read("setup.cfg"), crlf(default_file));
@@ -179,7 +179,7 @@ TEST_F(Wine, EnterWritesTheDefaultFile)
 TEST_F(Wine, AKeyChosenOnTheControlPageIsSaved)
 {
    const int frame_x = 353, frame_y = 160;   /* right inner ring of the chooser's box */
-   start();
+   ASSERT_NO_FATAL_FAILURE(start());
    click(372, 16);   /* Control */
    ASSERT_TRUE(shows([&] { return win->pixel(12, 82) == Rgb{ 255, 255, 255 }; }, "the Control page"));
    click(60, 88);    /* Up */
@@ -200,7 +200,7 @@ TEST_F(Wine, RunsFromAFolderWithANonAsciiName)
    for (const char *f : { "setup.exe", "setup.dat" })
       fs::rename(install.file(f), folder + "/" + f);
    std::ofstream(folder + "/setup.cfg", std::ios::binary) << "[Sound]\r\nvolume = 42\r\n";
-   start(folder);
+   ASSERT_NO_FATAL_FAILURE(start(folder));
    /* the start picture was found: not all of the page is the background grey */
    std::vector<Rgb> inside = win->pixels(7, 32, 436, 256);
    EXPECT_LT(std::count(inside.begin(), inside.end(), background), (long)inside.size() / 2);
@@ -219,7 +219,7 @@ TEST_F(Wine, AReadOnlyFileIsToldAndKept)
    const std::string before = "[Sound]\r\nvolume = 42\r\n";
    install.write("setup.cfg", before);
    fs::permissions(install.file("setup.cfg"), fs::perms(0444));
-   start();
+   ASSERT_NO_FATAL_FAILURE(start());
    std::vector<Rgb> page = win->pixels(25, 100, 400, 122);
    win->press("Return");
    EXPECT_TRUE(shows([&] { return win->pixels(25, 100, 400, 122) != page; }, "the message"));
@@ -240,7 +240,7 @@ TEST_F(Wine, LeavingWithoutSavingWritesNothing)
    for (bool escape : { false, true }) {
       SCOPED_TRACE(escape ? "Escape" : "close button");
       WineSession::restart_wine();
-      start();
+      ASSERT_NO_FATAL_FAILURE(start());
       if (escape)
          win->press("Escape");
       else
