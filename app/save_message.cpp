@@ -30,9 +30,9 @@ Glyphs glyphs_of(const std::string &text)
          n++;
       std::string g = s.substr(i, n);
       if ((unsigned char)g[0] < 0x20)
-         g = "?";
+         g.assign(1, '?');
       else if (g == "&")
-         g = "&&";
+         g.assign(2, '&');
       out.push_back({ g, gui_strlen(g.c_str()) });
       i += n;
    }
