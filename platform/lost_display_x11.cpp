@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <thread>
 #include <unistd.h>
 
@@ -31,7 +32,7 @@ std::atomic<bool> held{ false };
 std::atomic<bool> stopped{ false };
 std::atomic<bool> ending{ false };
 /* the watching thread's connection, kept here while the thread waits on it */
-Display *own_display = nullptr;
+std::atomic<Display *> own_display{ nullptr };
 
 [[noreturn]] void end(const char *why)
 {
@@ -57,14 +58,25 @@ int on_io_error(Display *)
 
 int on_error(Display *, XErrorEvent *e)
 {
+   /* the program is closing its window: the watcher may still be
+    * looking at it */
+   if (stopped)
+      return 0;
    char why[96];
    snprintf(why, sizeof why, "the X display refused a request (error %d); the window is gone", e->error_code);
    end(why);
 }
 
-/* Waits on a connection of its own for the window's end. */
-void watch_window(Display *own, Window window)
+/* Waits on a connection of its own for the window's end.  The connection
+ * is opened here, so that the first frame does not wait for it. */
+void watch_window(std::string display_name, Window window)
 {
+   if (stopped)
+      return;
+   Display *own = XOpenDisplay(display_name.c_str());
+   if (!own)
+      return;
+   own_display = own;
    XSelectInput(own, window, StructureNotifyMask);
    XSync(own, False);
    for (;;) {
@@ -89,9 +101,8 @@ void lost_display_watch(const char *program)
       return;
    XSetIOErrorHandler(on_io_error);
    XSetErrorHandler(on_error);
-   own_display = XOpenDisplay(DisplayString(_xwin.display));
-   if (own_display && _xwin.window)
-      std::thread(watch_window, own_display, _xwin.window).detach();
+   if (_xwin.window)
+      std::thread(watch_window, std::string(DisplayString(_xwin.display)), _xwin.window).detach();
 }
 
 void lost_display_hold(bool hold)
