@@ -171,7 +171,7 @@ int ctl_text_proc(int msg, DIALOG *d, int)
    const char *name = key_name(key_defs[d->d1]);
    int bg = current_text_background();
    if (msg == MSG_DRAW || !name_already_shown(d->d1, name, d->x, d->y, bg)) {
-      PointerHidden hidden(d->x, d->y, text_length(font, name), text_height(font));
+      PointerHidden hidden(d->x, d->y, text_length(font, name), text_height(font), msg == MSG_DRAW);
       textout_ex(screen, font, name, d->x, d->y, 0, bg);
    }
    return D_O_K;

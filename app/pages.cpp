@@ -16,7 +16,7 @@ void draw_value_text(const char *text, int y, int widest)
 {
    int w = text_length(font, text), h = text_height(font);
    int left = 430 - std::max(w, widest);
-   PointerHidden hidden(left, y, 430 - left, h);
+   PointerHidden hidden(left, y, 430 - left, h, false);
    int bg = current_text_background();
    if (w < widest && bg >= 0)
       rectfill(screen, left, y, 430 - w - 1, y + h - 1, bg);

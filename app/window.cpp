@@ -118,7 +118,7 @@ int close_proc(int, DIALOG *, int)
 int bitmap_proc(int msg, DIALOG *, int)
 {
    if (msg == MSG_DRAW && datas && datas[0].type == DAT_BITMAP && datas[0].dat) {
-      PointerHidden hidden(7, 32, 436, 256);
+      PointerHidden hidden(7, 32, 436, 256, true);
       blit((BITMAP *)datas[0].dat, screen, 0, 0, 7, 32, 436, 256);
    }
    return D_O_K;
