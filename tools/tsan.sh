@@ -13,7 +13,10 @@ cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build build-tsan -j"$(nproc)" --target setup setup_dat e2e_tests
 mkdir -p build-tsan/tsan-logs
 rm -f build-tsan/tsan-logs/*
-export TSAN_OPTIONS="exitcode=66 log_path=$PWD/build-tsan/tsan-logs/report"
+# atexit_sleep_ms=0: by default the runtime sleeps a second at exit while
+# other threads still run, which the tests' one-second exit bound would
+# take for the tool's own delay.
+export TSAN_OPTIONS="exitcode=66 atexit_sleep_ms=0 log_path=$PWD/build-tsan/tsan-logs/report"
 SETUP_BUILD_DIR="$PWD/build-tsan" build-tsan/tests/e2e/e2e_tests \
   --gtest_filter='Ways/LeaveWithoutSaving.*/1:*CloseRequest*:States/EndSignal.*:States/LostDisplay.*:GalleryLostDisplay.*'
 if ls build-tsan/tsan-logs/report* >/dev/null 2>&1; then
