@@ -278,6 +278,15 @@ bool click_and_wait(XWindow &w, int cx, int cy, int x, int y, int width, int hei
    return changed;
 }
 
+/* The tool and the bare window, each on an X server of its own. */
+bool start_both(benchmark::State &state, Install &install, Running &tool, Running &bare)
+{
+   if (tool.start(install.file("setup"), install.dir()) && bare.start(BARE_WINDOW_PATH, install.dir()))
+      return true;
+   state.SkipWithError("Xvfb did not start or a window did not show up");
+   return false;
+}
+
 /* One idle window: CPU and wake-ups of both programs. */
 struct IdleSample {
    double tool_cpu, bare_cpu, tool_wakeups, bare_wakeups;
@@ -288,11 +297,8 @@ void bm_idle(benchmark::State &state)
    XSetErrorHandler(ignore_x_error);
    Install install;
    Running tool, bare;
-   if (!tool.start(install.file("setup"), install.dir()) ||
-       !bare.start(BARE_WINDOW_PATH, install.dir())) {
-      state.SkipWithError("Xvfb did not start or a window did not show up");
+   if (!start_both(state, install, tool, bare))
       return;
-   }
    XWindow &w = *tool.window;
    if (!w.wait_pixel(3, 3, background)) {
       state.SkipWithError("the tool did not paint");
@@ -383,11 +389,8 @@ void bm_key_latency(benchmark::State &state)
    XSetErrorHandler(ignore_x_error);
    Install install;
    Running tool, bare;
-   if (!tool.start(install.file("setup"), install.dir()) ||
-       !bare.start(BARE_WINDOW_PATH, install.dir())) {
-      state.SkipWithError("Xvfb did not start or a window did not show up");
+   if (!start_both(state, install, tool, bare))
       return;
-   }
    XWindow &w = *tool.window;
    if (w.wait_pixel(3, 3, background)) {
       w.move(400, 250);
