@@ -1,5 +1,6 @@
 /* Graphics page: resolution, colour depth, Z-buffer depth and gamma. */
 #include "pages.h"
+#include "platform.h"
 #include <cstdio>
 
 namespace {
@@ -29,6 +30,7 @@ void draw_depth_text(const char *format, const char *zero_name, int d2, int y)
 std::string gamma_text(int d2)
 {
    char text[32];
+   NumbersWithDot dot;
    snprintf(text, sizeof text, "%1.2f", (double)(((float)d2 + 50.0f) * 0.01f));
    return text;
 }

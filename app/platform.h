@@ -5,6 +5,7 @@
 #ifndef PLATFORM_H
 #define PLATFORM_H
 
+#include <memory>
 #include <string>
 
 /* The windowed graphics driver of this platform. */
@@ -42,5 +43,22 @@ size_t platform_file_name_start(const std::string &path);
 
 /* The longest file name that the system opens, in bytes. */
 size_t platform_max_file_name(void);
+
+/* While one lives, the calling thread reads and writes numbers with a dot,
+ * as the C locale does, whatever locale the player's desktop has: the X
+ * keyboard driver selects the desktop's locale for text input, which makes
+ * the C library read "1.200000" as 1 and write "1,000000" under a
+ * decimal-comma locale.  Nothing else of the locale changes, and no other
+ * thread is affected. */
+class NumbersWithDot {
+public:
+   NumbersWithDot();
+   ~NumbersWithDot();
+   NumbersWithDot(const NumbersWithDot &) = delete;
+   NumbersWithDot &operator=(const NumbersWithDot &) = delete;
+private:
+   struct Saved;   /* the thread's locale before */
+   std::unique_ptr<Saved> old;
+};
 
 #endif

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <locale.h>
 #include <unistd.h>
 
 int platform_windowed_driver(void)
@@ -77,4 +78,22 @@ size_t platform_file_name_start(const std::string &path)
 size_t platform_max_file_name(void)
 {
    return PATH_MAX - 1;
+}
+
+struct NumbersWithDot::Saved {
+   locale_t locale;
+};
+
+NumbersWithDot::NumbersWithDot() : old(std::make_unique<Saved>())
+{
+   /* the C locale, made once and shared by every guard */
+   static const locale_t c_numbers = newlocale(LC_ALL_MASK, "C", (locale_t)0);
+   /* without it (out of memory) the thread keeps its locale: (locale_t)0
+    * only asks */
+   old->locale = uselocale(c_numbers);
+}
+
+NumbersWithDot::~NumbersWithDot()
+{
+   uselocale(old->locale);
 }

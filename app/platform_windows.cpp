@@ -3,6 +3,7 @@
 #include "platform_windows.h"
 #include <allegro.h>
 #include <winalleg.h>
+#include <clocale>
 #include <csignal>
 #include <cstdio>
 
@@ -102,4 +103,26 @@ size_t platform_max_file_name(void)
 {
    /* MAX_PATH counts UTF-16 units, never more than the UTF-8 bytes */
    return MAX_PATH - 1;
+}
+
+struct NumbersWithDot::Saved {
+   int per_thread;
+   std::string numeric;
+};
+
+/* Nothing in the tool selects the desktop's locale on Windows, but a
+ * library or a hook DLL may: the guard selects C's numbers for this thread
+ * alone and puts back what it found. */
+NumbersWithDot::NumbersWithDot() : old(std::make_unique<Saved>())
+{
+   old->per_thread = _configthreadlocale(_ENABLE_PER_THREAD_LOCALE);
+   const char *numeric = setlocale(LC_NUMERIC, nullptr);
+   old->numeric = numeric ? numeric : "C";
+   setlocale(LC_NUMERIC, "C");
+}
+
+NumbersWithDot::~NumbersWithDot()
+{
+   setlocale(LC_NUMERIC, old->numeric.c_str());
+   _configthreadlocale(old->per_thread);
 }

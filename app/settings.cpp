@@ -1,7 +1,10 @@
 /* setup.cfg: the one place that knows its sections and keys, and moves
  * values between the file and the rows of the window. */
 #include "setup.h"
+#include "platform.h"
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 int key_defs[ACTION_COUNT];
@@ -71,6 +74,27 @@ int gamma_position(float gamma)
    return (int)std::fmax(-limit, std::fmin(limit, p));
 }
 
+/* Whether the stock slider procedure can take value as the row's d2.  On
+ * every message it multiplies d2 by its 16.16 fixed-point pixels-per-step
+ * ratio (the row's length less its 7-pixel handle, over d1) in an int, and
+ * a key moves d2 by up to d1 before that; a hand-edited value such as
+ * "volume = 99999" would overflow there. */
+bool slider_can_hold(const DIALOG &row, int value)
+{
+   if (row.d1 <= 0)
+      return false;
+   int length = row.h < row.w ? row.w : row.h;
+   std::int64_t ratio = (std::int64_t(length - 7) << 16) / row.d1;
+   std::int64_t reach = std::llabs((long long)value) + row.d1;
+   return std::llabs(ratio) * reach <= INT_MAX;
+}
+
+/* value as a slider row's position, or def where the slider can't take it */
+void load_position(DIALOG &row, int value, int def)
+{
+   row.d2 = slider_can_hold(row, value) ? value : def;
+}
+
 } // namespace
 
 void load_cfg(DIALOG *d)
@@ -83,11 +107,16 @@ void load_cfg(DIALOG *d)
 
    load_depth(d[ROW_COLORS], get_config_int("Graphics", "bpp", 0));
    load_depth(d[ROW_ZBUFFER], get_config_int("Graphics", "z_buf", 0));
-   d[ROW_GAMMA].d2 = gamma_position(get_config_float("Graphics", "gamma", 1.0f));
+   float gamma;
+   {
+      NumbersWithDot dot;
+      gamma = get_config_float("Graphics", "gamma", 1.0f);
+   }
+   load_position(d[ROW_GAMMA], gamma_position(gamma), 50);
 
    select_if(d[ROW_MUSIC], is_yes("Sound", "music", "yes"));
    select_if(d[ROW_EFFECTS], is_yes("Sound", "sfx", "yes"));
-   d[ROW_VOLUME].d2 = get_config_int("Sound", "volume", 100);
+   load_position(d[ROW_VOLUME], get_config_int("Sound", "volume", 100), 100);
 
    select_if(d[ROW_KEYBOARD], is_yes("Keyboard", "use", ""));
    for (int i = 0; i < ACTION_COUNT; i++)
@@ -108,7 +137,10 @@ void save_cfg(DIALOG *d)
    }
    save_depth(d[ROW_COLORS], "bpp");
    save_depth(d[ROW_ZBUFFER], "z_buf");
-   set_config_float("Graphics", "gamma", (float)(d[ROW_GAMMA].d2 + 50) * 0.01f);
+   {
+      NumbersWithDot dot;
+      set_config_float("Graphics", "gamma", (float)(d[ROW_GAMMA].d2 + 50) * 0.01f);
+   }
 
    set_yes_no("Sound", "music", selected(d[ROW_MUSIC]));
    set_yes_no("Sound", "sfx", selected(d[ROW_EFFECTS]));

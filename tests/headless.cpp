@@ -1,6 +1,8 @@
 #include "headless.h"
 #include <zelk/photon/davuriv.h>
 #include "setup.h"
+#include <clocale>
+#include <cstdlib>
 #include <cstring>
 #ifdef ALLEGRO_WINDOWS
 #include <winalleg.h>
@@ -113,6 +115,20 @@ struct PristineRows {
    DIALOG rows[DIALOG_ROWS];
    PristineRows() { memcpy(rows, the_dialog, sizeof rows); }
 } pristine_rows;
+
+/* With SETUP_TEST_COMMA_LOCALE set, every test runs as under a desktop
+ * whose locale writes decimals with a comma (LC_ALL names it): the X
+ * keyboard driver selects the desktop's locale when the tool starts. */
+class DesktopLocale : public ::testing::Environment {
+   void SetUp() override
+   {
+      if (!getenv("SETUP_TEST_COMMA_LOCALE"))
+         return;
+      setlocale(LC_ALL, "");
+      ASSERT_STREQ(localeconv()->decimal_point, ",") << "LC_ALL names no decimal-comma locale";
+   }
+};
+const ::testing::Environment *desktop_locale = ::testing::AddGlobalTestEnvironment(new DesktopLocale);
 
 } // namespace
 

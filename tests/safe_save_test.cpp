@@ -3,6 +3,7 @@
 #include "settings_text.h"
 #include "setup.h"
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -279,7 +280,8 @@ const char *read_only_folder(const fs::path &dir, const std::string &)
 {
    if (!as_root()) {
       fs::permissions(dir, fs::perms(0555));
-      return "cannot create a new file beside it: Permission denied";
+      static const std::string denied = std::string("cannot create a new file beside it: ") + strerror(EACCES);
+      return denied.c_str();
    }
    const char *d = dir.c_str();
    if (mount(d, d, nullptr, MS_BIND, nullptr) != 0)
@@ -288,7 +290,7 @@ const char *read_only_folder(const fs::path &dir, const std::string &)
       umount2(d, MNT_DETACH);
       return nullptr;
    }
-   return "Read-only file system";
+   return strerror(EROFS);
 }
 
 #endif
@@ -299,7 +301,7 @@ const char *read_only_file(const fs::path &, const std::string &file)
 #ifdef _WIN32
    return "the file is read-only";
 #else
-   return as_root() ? "the file is read-only" : "Permission denied";
+   return as_root() ? "the file is read-only" : strerror(EACCES);
 #endif
 }
 
@@ -327,7 +329,9 @@ const char *full_disk(const fs::path &dir, const std::string &file)
    if (!as_root() || mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=64k") != 0)
       return nullptr;
    std::ofstream(file, std::ios::binary) << std::string(40000, '#') << "\n[Sound]\nvolume = 7\n";
-   return "cannot write the new content: No space left on device";
+   /* the system's words, in the language of the locale the tests run in */
+   static const std::string no_space = std::string("cannot write the new content: ") + strerror(ENOSPC);
+   return no_space.c_str();
 }
 
 #endif
@@ -397,7 +401,7 @@ TEST_F(SafeSave, AFileSizeLimitFailsTheSaveInsteadOfEndingTheTool)
    bool saved = save_settings(file, the_dialog, reason);
    setrlimit(RLIMIT_FSIZE, &old);
    EXPECT_FALSE(saved);
-   EXPECT_NE(reason.find("File too large"), std::string::npos) << reason;
+   EXPECT_NE(reason.find(strerror(EFBIG)), std::string::npos) << reason;
    EXPECT_EQ(slurp(file), std::string(100000, '#') + "\n");
    EXPECT_EQ(folder_entries(), std::vector<std::string>{ "setup.cfg" });
 }

@@ -125,6 +125,7 @@ const LoadCase load_cases[] = {
    { "bpp_24", "[Graphics]\nbpp = 24\n", ROW_COLORS, 3, "bpp = 24\n" },
    { "z_buf_32", "[Graphics]\nz_buf = 32\n", ROW_ZBUFFER, 4, "z_buf = 32\n" },
    { "gamma_0_57", "[Graphics]\ngamma = 0.570000\n", ROW_GAMMA, 7, "gamma = 0.570000\n" },
+   { "gamma_1_2", "[Graphics]\ngamma = 1.200000\n", ROW_GAMMA, 70, "gamma = 1.200000\n" },
    { "gamma_0_2_unclamped", "[Graphics]\ngamma = 0.2\n", ROW_GAMMA, -30, "gamma = 0.200000\n" },
    { "gamma_2_unclamped", "[Graphics]\ngamma = 2.0\n", ROW_GAMMA, 150, "gamma = 2.000000\n" },
 #ifdef _WIN32
@@ -134,6 +135,11 @@ const LoadCase load_cases[] = {
    { "gamma_not_a_number", "[Graphics]\ngamma = nan\n", ROW_GAMMA, 50, "gamma = 1.000000\n" },
 #endif
    { "volume_150_unclamped", "[Sound]\nvolume = 150\n", ROW_VOLUME, 150, "volume = 150\n" },
+   /* values the slider's int arithmetic can't take load as the default */
+   { "volume_99999_takes_the_default", "[Sound]\nvolume = 99999\n", ROW_VOLUME, 100, "volume = 100\n" },
+   { "volume_below_int_takes_the_default", "[Sound]\nvolume = -2147483648\n", ROW_VOLUME, 100, "volume = 100\n" },
+   { "gamma_1e9_takes_the_default", "[Graphics]\ngamma = 1e9\n", ROW_GAMMA, 50, "gamma = 1.000000\n" },
+   { "gamma_200_unclamped", "[Graphics]\ngamma = 200\n", ROW_GAMMA, 19950, "gamma = 200.000000\n" },
    { "music_capital_yes", "[Sound]\nmusic = Yes\n", -1, 0, "music = no\n" },
    /* the file reader trims blanks around a value */
    { "sfx_trailing_blank", "[Sound]\nsfx = yes \n", -1, 0, "sfx = yes\n" },

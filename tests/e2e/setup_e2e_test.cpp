@@ -69,6 +69,18 @@ TEST_F(SetupRun, UnknownKeysAndCommentsSurviveASavingExit)
       EXPECT_NE(after.find(line), std::string::npos) << line << " missing from\n" << after;
 }
 
+/* Numbers read and written with a dot, whatever the desktop's locale. */
+TEST_F(SetupRun, StoredGammaAndVolumeComeBackAsTheyWere)
+{
+   install.write("setup.cfg", "[Graphics]\ngamma = 1.200000\n\n[Sound]\nvolume = 42\n");
+   start();
+   win->press("Return");
+   EXPECT_EQ(finish(), 0);
+   std::string after = install.read("setup.cfg");
+   EXPECT_NE(after.find("gamma = 1.200000\n"), std::string::npos) << after;
+   EXPECT_NE(after.find("volume = 42\n"), std::string::npos) << after;
+}
+
 TEST_F(SetupRun, UsesTheFilesBesideItsExecutableFromAnotherWorkingDirectory)
 {
    Install elsewhere(std::vector<std::string>{});

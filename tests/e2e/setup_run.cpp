@@ -1,7 +1,10 @@
 #include "setup_run.h"
 #include <algorithm>
 #include <allegro.h>
+#include <cstring>
 #include <iostream>
+#include <langinfo.h>
+#include <locale.h>
 
 using namespace std::chrono;
 
@@ -12,9 +15,23 @@ const char *const default_file =
    "def_b1 = 106\ndef_b2 = 104\n\n"
    "[Joystick]\nuse = no\nnr = 0\n";
 
+/* Under SETUP_TEST_COMMA_LOCALE the programs run with the decimal-comma
+ * locale that LC_ALL names; a run without it would prove nothing. */
+bool comma_locale_as_asked()
+{
+   if (!getenv("SETUP_TEST_COMMA_LOCALE"))
+      return true;
+   locale_t desktop = newlocale(LC_ALL_MASK, "", (locale_t)0);
+   bool comma = desktop && strcmp(nl_langinfo_l(RADIXCHAR, desktop), ",") == 0;
+   if (desktop)
+      freelocale(desktop);
+   return comma;
+}
+
 void SetupRun::SetUp()
 {
    ASSERT_TRUE(x.ok()) << "Xvfb did not start";
+   ASSERT_TRUE(comma_locale_as_asked()) << "LC_ALL names no decimal-comma locale";
 }
 
 void screenshot_if_failed(XWindow *win, Process *app)
