@@ -19,6 +19,7 @@ if [ "${1:-all}" != run ]; then
     xvfb x11-apps imagemagick
     clang libclang-rt-14-dev
     valgrind
+    locales
     dpkg-dev file lintian
   )
 fi

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iostream>
 #include <langinfo.h>
+#include <sys/stat.h>
 #include <locale.h>
 
 using namespace std::chrono;
@@ -52,7 +53,13 @@ void SetupRun::TearDown()
 
 void SetupRun::start(const std::string &cwd)
 {
-   app = std::make_unique<Process>(install.file("setup"), x.display(), cwd.empty() ? install.dir() : cwd);
+   struct stat st;
+   if (stat(install.file("setup.cfg").c_str(), &st) == 0) {
+      cfg_group = st.st_gid;
+      cfg_mode = st.st_mode & 07777;
+   }
+   app = std::make_unique<Process>(install.file("setup"), x.display(), cwd.empty() ? install.dir() : cwd,
+                                   std::vector<std::string>{}, true);
    win = std::make_unique<XWindow>(x.display(), app->id());
    ASSERT_TRUE(win->find(WIN_W, WIN_H)) << app->stderr_text();
    /* the page frame's inside and the background are painted */
@@ -62,7 +69,15 @@ void SetupRun::start(const std::string &cwd)
 
 int SetupRun::finish()
 {
-   return app->wait(seconds(10));
+   int status = app->wait(seconds(10));
+   /* a save leaves the file to its group with its permissions, so that the
+    * others can save too */
+   struct stat st;
+   if (cfg_group != (gid_t)-1 && stat(install.file("setup.cfg").c_str(), &st) == 0) {
+      EXPECT_EQ(st.st_gid, cfg_group);
+      EXPECT_EQ(st.st_mode & 07777, cfg_mode);
+   }
+   return status;
 }
 
 ::testing::AssertionResult eventually(const std::function<::testing::AssertionResult()> &check,

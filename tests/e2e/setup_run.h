@@ -28,6 +28,9 @@ protected:
    Install install;
    std::unique_ptr<Process> app;
    std::unique_ptr<XWindow> win;
+   /* setup.cfg's group and mode when the tool started; gid -1 when missing */
+   gid_t cfg_group = (gid_t)-1;
+   unsigned cfg_mode = 0;
 };
 
 /* For a test that has failed, a screenshot of the program's window in the

@@ -1,4 +1,5 @@
 #include "x_session.h"
+#include <gtest/gtest.h>   /* before X11's headers and their macros */
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -11,6 +12,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <grp.h>
 #include <iostream>
 #include <ostream>
 #include <poll.h>
@@ -40,7 +42,7 @@ namespace {
 
 /* keep_fd: a descriptor the program inherits (the others close on exec) */
 pid_t spawn(const std::vector<std::string> &argv, const std::vector<std::string> &env,
-            const std::string &cwd, const std::string &err_file, int keep_fd = -1)
+            const std::string &cwd, const std::string &err_file, int keep_fd = -1, bool as_player = false)
 {
    pid_t parent = getpid();
    pid_t pid = fork();
@@ -61,6 +63,11 @@ pid_t spawn(const std::vector<std::string> &argv, const std::vector<std::string>
    dup2(err, 2);
    for (const std::string &e : env)
       putenv(strdup(e.c_str()));
+   if (as_player && SharedFolder::in_use()) {
+      const gid_t groups[] = { SharedFolder::group };
+      if (setgroups(1, groups) != 0 || setgid(SharedFolder::player) != 0 || setuid(SharedFolder::player) != 0)
+         _exit(127);
+   }
    std::vector<char *> args;
    for (const std::string &a : argv)
       args.push_back(const_cast<char *>(a.c_str()));
@@ -138,12 +145,33 @@ XServer::~XServer()
    }
 }
 
+bool SharedFolder::in_use()
+{
+   return getenv("SETUP_TEST_AS_PLAYER") && geteuid() == 0;
+}
+
+namespace {
+
+/* The other member's, the group's to write (mode: the folder's or the
+ * file's permissions). */
+void give_to_the_group(const std::string &name, mode_t mode)
+{
+   if (SharedFolder::in_use() && (chown(name.c_str(), SharedFolder::owner, SharedFolder::group) != 0 ||
+                                  chmod(name.c_str(), mode) != 0))
+      ADD_FAILURE() << "cannot give " << name << " to the shared group: " << strerror(errno);
+}
+
+} // namespace
+
 Install::Install(const std::vector<std::string> &files, const std::string &from)
 {
    char tmpl[] = "/tmp/setup-e2e-XXXXXX";
    folder = mkdtemp(tmpl);
-   for (const std::string &f : files)
+   give_to_the_group(folder, 0775);
+   for (const std::string &f : files) {
       fs::copy_file((from.empty() ? build_dir() : from) + "/" + f, folder + "/" + f);
+      give_to_the_group(folder + "/" + f, (mode_t)fs::status(folder + "/" + f).permissions());
+   }
 }
 
 Install::~Install()
@@ -163,6 +191,7 @@ std::string Install::read(const std::string &name) const
 void Install::write(const std::string &name, const std::string &content) const
 {
    std::ofstream(file(name), std::ios::binary) << content;
+   give_to_the_group(file(name), 0664);
 }
 
 bool Install::exists(const std::string &name) const
@@ -171,13 +200,13 @@ bool Install::exists(const std::string &name) const
 }
 
 Process::Process(const std::string &exe, const std::string &display, const std::string &cwd,
-                 const std::vector<std::string> &extra_env)
-   : Process(std::vector<std::string>{ exe }, display, cwd, extra_env)
+                 const std::vector<std::string> &extra_env, bool as_player)
+   : Process(std::vector<std::string>{ exe }, display, cwd, extra_env, as_player)
 {
 }
 
 Process::Process(const std::vector<std::string> &argv, const std::string &display, const std::string &cwd,
-                 const std::vector<std::string> &extra_env)
+                 const std::vector<std::string> &extra_env, bool as_player)
 {
    char tmpl[] = "/tmp/setup-stderr-XXXXXX";
    int fd = mkstemp(tmpl);
@@ -185,7 +214,7 @@ Process::Process(const std::vector<std::string> &argv, const std::string &displa
    err_file = tmpl;
    std::vector<std::string> env = extra_env;
    env.push_back("DISPLAY=" + display);
-   pid = spawn(argv, env, cwd, err_file);
+   pid = spawn(argv, env, cwd, err_file, -1, as_player);
 }
 
 Process::~Process()

@@ -33,6 +33,18 @@ private:
    pid_t pid = -1;
 };
 
+/* With SETUP_TEST_AS_PLAYER set, run as root, the settings tool runs as a
+ * player who is not root, in a game folder that another member of a group
+ * they share owns: the folder is the group's (mode 775, without the
+ * set-group-ID bit, so a new file would take the player's own group), and
+ * every file the tests put there is the other member's, writable by the
+ * group (mode 664). */
+struct SharedFolder {
+   static constexpr uid_t player = 65534, owner = 65533;
+   static constexpr gid_t group = 65530;
+   static bool in_use();
+};
+
 /* A fresh folder holding copies of the program and its data file, as a
  * game ships them; removed on destruction. */
 class Install {
@@ -55,12 +67,13 @@ private:
 /* A program started in the given working directory, its stderr kept. */
 class Process {
 public:
+   /* as_player: as SharedFolder's player, when SharedFolder is in use */
    Process(const std::string &exe, const std::string &display, const std::string &cwd,
-           const std::vector<std::string> &extra_env = {});
+           const std::vector<std::string> &extra_env = {}, bool as_player = false);
    ~Process();
    /* argv[0] found in PATH, as a shell finds it (wine setup.exe) */
    Process(const std::vector<std::string> &argv, const std::string &display, const std::string &cwd,
-           const std::vector<std::string> &extra_env = {});
+           const std::vector<std::string> &extra_env = {}, bool as_player = false);
    Process(const Process &) = delete;
    Process &operator=(const Process &) = delete;
    pid_t id() const { return pid; }
