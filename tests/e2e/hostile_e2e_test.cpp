@@ -121,6 +121,9 @@ const CfgCase cfg_cases[] = {
    /* Allegro's reader takes 2^40 and -2^40 as long and gives the int 0 */
    { "numbers_beyond_int", "[Sound]\nvolume = 1099511627776\n[Keyboard]\ndef_up = -1099511627776\n",
      { { "[Sound]", "volume = 0" }, { "[Keyboard]", "def_up = 0" } }, {} },
+   /* values the sliders' int arithmetic can't take: the defaults instead */
+   { "values_beyond_the_sliders", "[Graphics]\ngamma = 1e9\n[Sound]\nvolume = 99999\n",
+     { { "[Graphics]", "gamma = 1.000000" }, { "[Sound]", "volume = 100" } }, {} },
    /* sections not separated by empty lines: Allegro alone puts res_y and
     * music under [Joystick] */
    { "packed_sections", "[Graphics]\nres_x = 640\n[Sound]\nvolume = 42\n[Joystick]\nuse = no\n",
