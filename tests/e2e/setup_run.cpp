@@ -35,7 +35,7 @@ void SetupRun::TearDown()
 
 void SetupRun::start(const std::string &cwd)
 {
-   app = std::make_unique<Process>(install.file("setup"), x.display(), cwd.empty() ? install.dir() : cwd);
+   app = std::make_unique<Process>(install.file("setup"), x.display(), cwd.empty() ? install.dir() : cwd, env);
    win = std::make_unique<XWindow>(x.display(), app->id());
    ASSERT_TRUE(win->find(WIN_W, WIN_H)) << app->stderr_text();
    /* the page frame's inside and the background are painted */
