@@ -16,8 +16,10 @@ int platform_windowed_driver(void);
 void platform_set_close_hook(void (*hook)(void));
 
 /* Calls hook when the system asks the program to end (on POSIX: SIGTERM,
- * SIGINT, SIGHUP) instead of ending it at once.  The hook runs in a signal
- * handler, on any thread: it may only store lock-free atomics. */
+ * SIGINT, SIGHUP, SIGQUIT) instead of ending it at once.  The hook runs in a
+ * signal handler, on any thread, while that thread may hold any lock: it may
+ * only store lock-free atomics and call async-signal-safe functions such as
+ * zelk_wake_dialog. */
 void platform_on_stop_request(void (*hook)(void));
 /* Has the system's stop signals call handler; for platform_on_stop_request. */
 void platform_catch_stop_signals(void (*handler)(int));

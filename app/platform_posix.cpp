@@ -20,7 +20,9 @@ void platform_catch_stop_signals(void (*handler)(int))
    sigemptyset(&act.sa_mask);
    /* a save under way goes on through its reads and writes */
    act.sa_flags = SA_RESTART;
-   for (int sig : { SIGTERM, SIGINT, SIGHUP })
+   /* SIGQUIT too: the library's own handler would end the program at once,
+    * in the middle of a save */
+   for (int sig : { SIGTERM, SIGINT, SIGHUP, SIGQUIT })
       sigaction(sig, &act, nullptr);
 }
 

@@ -6,6 +6,8 @@
 #include "bench.h"
 #include "x_session.h"
 #include <X11/Xlib.h>
+#include <algorithm>
+#include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
@@ -381,6 +383,57 @@ double key_to_pixels(XWindow &w, const char *key, int x, int y, int width, int h
    return changed ? s : -1;
 }
 
+/* Another window dragged to and fro over the lower half of ours, from a
+ * thread with its own connection, until the object goes: the X server sends
+ * our window Expose events all the while.  The slider the keys move stays
+ * uncovered. */
+class ExposeStorm {
+public:
+   ExposeStorm(const std::string &display, unsigned long target)
+      : thread([this, display, target] { run(display, target); })
+   {
+   }
+   ~ExposeStorm()
+   {
+      stop = true;
+      thread.join();
+   }
+
+private:
+   void run(const std::string &display, unsigned long target)
+   {
+      Display *dpy = XOpenDisplay(display.c_str());
+      if (!dpy)
+         return;
+      Window child;
+      int ox, oy;
+      XTranslateCoordinates(dpy, target, DefaultRootWindow(dpy), 0, 0, &ox, &oy, &child);
+      XSetWindowAttributes a = {};
+      a.override_redirect = True;
+      a.background_pixel = BlackPixel(dpy, DefaultScreen(dpy));
+      Window cover = XCreateWindow(dpy, DefaultRootWindow(dpy), ox, oy + 170, 120, 100, 0, CopyFromParent,
+                                   InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &a);
+      XMapRaised(dpy, cover);
+      for (int step = 0; !stop; step++) {
+         int x = step % 60 * 5;   /* across and back to the start */
+         XMoveWindow(dpy, cover, ox + x, oy + 170 + step % 7);
+         XSync(dpy, False);
+         pause_s(0.002);
+      }
+      XDestroyWindow(dpy, cover);
+      XCloseDisplay(dpy);
+   }
+
+   std::atomic<bool> stop{ false };
+   std::thread thread;
+};
+
+double percentile(std::vector<double> v, int pct)
+{
+   std::sort(v.begin(), v.end());
+   return v[std::min(v.size() - 1, v.size() * pct / 100)];
+}
+
 /* Sends arrow keys to the focused gamma slider of the Graphics page and
  * times each from the key event to the slider's changed pixels; in turn,
  * the same keys to the bare window, to its painted patch: the floor. */
@@ -408,7 +461,7 @@ void bm_key_latency(benchmark::State &state)
 
    std::mt19937 random(12345);
    std::uniform_real_distribution<double> gap(0.04, 0.07);
-   std::vector<double> latency, floor;
+   std::vector<double> latency, floor, stormy;
    for (auto _ : state) {
       for (int i = 0; i < bench_options.key_presses; i++) {
          /* right then left, so that the slider stays in its range */
@@ -430,8 +483,24 @@ void bm_key_latency(benchmark::State &state)
          /* let the next key land at another moment of the loops' cycles */
          pause_s(gap(random));
       }
+      /* the same keys while the window is being exposed over and over */
+      ExposeStorm storm(tool.x.display(), w.win);
+      pause_s(0.2);
+      for (int i = 0; i < bench_options.key_presses; i++) {
+         double s = key_to_pixels(w, i % 2 ? "Left" : "Right", sx, sy, sw, sh);
+         if (s < 0) {
+            state.SkipWithError("an arrow key did not move the slider under Expose events");
+            return;
+         }
+         stormy.push_back(s);
+         if (bench_options.verbose)
+            fprintf(stderr, "key %2d under Expose events: %.2f ms\n", i, s * 1e3);
+         pause_s(gap(random));
+      }
       state.SetIterationTime(median(latency));
    }
+   state.counters["expose_p99_ms"] = percentile(stormy, 99) * 1e3;
+   state.counters["expose_max_ms"] = *std::max_element(stormy.begin(), stormy.end()) * 1e3;
    std::vector<double> sorted = latency;
    std::sort(sorted.begin(), sorted.end());
    state.counters["median_ms"] = median(latency) * 1e3;

@@ -211,6 +211,10 @@ public:
            << " | " << fixed(m, 2) << " ms | " << fixed(o->counter("bare_median_ms"), 2) << " ms | p90 "
            << fixed(o->counter("p90_ms"), 1) << " ms, max " << fixed(o->counter("max_ms"), 1)
            << " ms | ≤ 3 ms | " << check(m <= 3, "key to pixels: median " + fixed(m, 2) + " ms") << " |\n";
+         double p99 = o->counter("expose_p99_ms"), worst = o->counter("expose_max_ms");
+         t << "| the same while another window is dragged over ours (Expose events), p99 and max | "
+           << fixed(p99, 1) << " ms, max " << fixed(worst, 1) << " ms | | | ≤ 20 ms | "
+           << check(worst <= 20, "key to pixels under Expose events: max " + fixed(worst, 1) + " ms") << " |\n";
       }
       if (any)
          tables << t.str() << "\n";

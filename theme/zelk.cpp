@@ -1,8 +1,9 @@
 #include <zelk/zelk.h>
 #include "platform.h"
+#include "wake.h"
+#include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
+#include <thread>
 
 int zelk_fg_color = 0;
 int zelk_bg_color = 0;
@@ -60,8 +61,9 @@ ZELK_FORWARDER(window)
 
 /* The dialog loop sleeps until input arrives: Allegro's input callbacks
  * (called on the library's own input thread) wake it, and so does
- * zelk_wake_dialog.  Without input it still passes now and then, so that
- * rows that act on MSG_IDLE keep working. */
+ * zelk_wake_dialog (wake.h: no lock, so a signal handler may call it).
+ * Without input it still passes now and then, so that rows that act on
+ * MSG_IDLE keep working. */
 namespace {
 
 /* Milliseconds between passes while nothing happens. */
@@ -73,14 +75,25 @@ constexpr int idle_pass_ms = 100;
 constexpr int polling_pass_ms = 8;
 constexpr std::chrono::milliseconds settle_time{ 500 };
 
-std::mutex wake_mutex;
-std::condition_variable wake_cv;
-bool woken = false;   /* under wake_mutex */
-
 /* The callbacks installed before the dialog loop's own, still called. */
 void (*chained_keyboard)(int) = nullptr;
 void (*chained_mouse)(int) = nullptr;
+int (*chained_mouse_b)(void) = nullptr;
 int loops_running = 0;
+
+/* A press and its release can arrive between two looks of the GUI at the
+ * buttons (a touchpad's tap), which then never sees the press.  So a press
+ * the mouse callback saw is reported to the loop's thread for this many
+ * looks, whatever the buttons are by then: the look that finds the press
+ * and the widget's own look that tracks it (a button, a check box and a
+ * slider act in their first turn of it). */
+constexpr int looks_per_press = 2;
+constexpr int button_bits[3] = { 1, 2, 4 };   /* left, right, middle */
+constexpr int down_flags[3] = { MOUSE_FLAG_LEFT_DOWN, MOUSE_FLAG_RIGHT_DOWN, MOUSE_FLAG_MIDDLE_DOWN };
+std::atomic<int> unseen_looks[3];
+std::atomic<std::thread::id> loop_thread;
+/* the innermost running dialog; read on the loop's thread only */
+DIALOG_PLAYER *loop_player = nullptr;
 
 void on_key(int scancode)
 {
@@ -93,16 +106,30 @@ void on_mouse(int flags)
 {
    if (chained_mouse)
       chained_mouse(flags);
+   for (int i = 0; i < 3; i++)
+      if (flags & down_flags[i])
+         unseen_looks[i] = looks_per_press;
    zelk_wake_dialog();
 }
 
-/* Sleeps until woken or ms passed; true when woken. */
-bool wait_for_input(int ms)
+/* The buttons as the GUI sees them: held ones and presses it has not seen
+ * yet.  Other threads (the double-click timer) see the held ones only, and
+ * so do the passes that wait to tell a click from a double click: they
+ * look at the buttons but act on nothing. */
+int mouse_b_with_presses(void)
 {
-   std::unique_lock<std::mutex> lock(wake_mutex);
-   bool input = wake_cv.wait_for(lock, std::chrono::milliseconds(ms), [] { return woken; });
-   woken = false;
-   return input;
+   int b = chained_mouse_b();
+   if (std::this_thread::get_id() != loop_thread.load() || (loop_player && loop_player->click_wait))
+      return b;
+   for (int i = 0; i < 3; i++) {
+      int looks = unseen_looks[i];
+      if (looks > 0) {
+         b |= button_bits[i];
+         /* a new press meanwhile keeps its full count */
+         unseen_looks[i].compare_exchange_strong(looks, looks - 1);
+      }
+   }
+   return b;
 }
 
 /* Whether the dialog engine left a redraw for its next pass: a row that
@@ -118,22 +145,21 @@ bool redraw_pending(const DIALOG_PLAYER *player)
    return false;
 }
 
-/* Forgets the wake-ups that the pass about to run answers anyway. */
-void take_wake_ups()
-{
-   std::lock_guard<std::mutex> lock(wake_mutex);
-   woken = false;
-}
-
 /* The outermost loop hooks the input callbacks; nested ones share them. */
 void hook_input()
 {
    if (loops_running++ > 0)
       return;
+   zelk::wake_prepare();
+   for (auto &looks : unseen_looks)
+      looks = 0;
+   loop_thread = std::this_thread::get_id();
    chained_keyboard = keyboard_lowlevel_callback;
    chained_mouse = mouse_callback;
+   chained_mouse_b = gui_mouse_b;
    keyboard_lowlevel_callback = on_key;
    mouse_callback = on_mouse;
+   gui_mouse_b = mouse_b_with_presses;
 }
 
 void unhook_input()
@@ -142,17 +168,16 @@ void unhook_input()
       return;
    keyboard_lowlevel_callback = chained_keyboard;
    mouse_callback = chained_mouse;
+   /* unless a program put its own over ours meanwhile */
+   if (gui_mouse_b == mouse_b_with_presses)
+      gui_mouse_b = chained_mouse_b;
 }
 
 } // namespace
 
 void zelk_wake_dialog(void)
 {
-   {
-      std::lock_guard<std::mutex> lock(wake_mutex);
-      woken = true;
-   }
-   wake_cv.notify_all();
+   zelk::wake_post();
 }
 
 int zelk_do_dialog(DIALOG *dialog, int focus_obj)
@@ -167,6 +192,8 @@ int zelk_do_dialog(DIALOG *dialog, int focus_obj)
 
    hook_input();
    DIALOG_PLAYER *player = init_dialog(dialog, focus_obj);
+   DIALOG_PLAYER *outer_player = loop_player;
+   loop_player = player;
    /* The library starts every dialog waiting for a held joystick to be let
     * go: its first pass rests 40 ms before it draws anything.  Without a
     * joystick there is nothing to wait for. */
@@ -179,7 +206,8 @@ int zelk_do_dialog(DIALOG *dialog, int focus_obj)
    int passes_at_once = 0;
    auto last_input = std::chrono::steady_clock::now();
    for (;;) {
-      take_wake_ups();
+      /* the pass about to run answers these anyway */
+      zelk::wake_take();
       if (!update_dialog(player))
          break;
       if (redraw_pending(player) && passes_at_once++ < 4)
@@ -189,10 +217,11 @@ int zelk_do_dialog(DIALOG *dialog, int focus_obj)
          zelk::platform_show_drawing();
       bool polling = num_joysticks > 0 || player->click_wait ||
                      std::chrono::steady_clock::now() - last_input < settle_time;
-      show = wait_for_input(polling ? polling_pass_ms : idle_pass_ms);
+      show = zelk::wake_wait(polling ? polling_pass_ms : idle_pass_ms);
       if (show)
          last_input = std::chrono::steady_clock::now();
    }
+   loop_player = outer_player;
    unhook_input();
 
    if (soft_cursor)

@@ -7,7 +7,8 @@
 # TARGET is windows-x86_64 (cross-built with mingw-w64, static) or linux
 # (the build machine's compiler; static unless ALLEGRO_SHARED=ON).
 # PATCH_DIR holds *.patch files (-p1, applied in name order); CACHE_DIR keeps
-# the source tarball and one install prefix per target, source and patch set.
+# the source tarball and one install prefix per target, source, patch set
+# and ALLEGRO_C_FLAGS (extra compiler flags, e.g. -fsanitize=thread).
 # The last line on stdout is that prefix: its lib/pkgconfig/allegro.pc gives
 # the compile and link flags.  Progress and build logs go to stderr.
 set -euo pipefail
@@ -22,6 +23,7 @@ mkdir -p "$3"
 cache=$(cd "$3" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 shared=${ALLEGRO_SHARED:-OFF}
+extra_cflags=${ALLEGRO_C_FLAGS:-}
 
 case $target in
    windows-x86_64) toolchain=("-DCMAKE_TOOLCHAIN_FILE=$here/../cmake/mingw-w64-x86_64.cmake") ;;
@@ -54,8 +56,9 @@ if [ -z "$tarball" ]; then
    [ -n "$tarball" ] || { echo "apt did not fetch allegro4.4's .orig.tar.gz" >&2; exit 1; }
 fi
 
-# One prefix per target, tarball, patch set, library kind and this script.
-key=$( { echo "$target $shared"; sha256sum "$tarball" "$0"; cat "$patch_dir"/*.patch 2>/dev/null; } \
+# One prefix per target, tarball, patch set, library kind, extra flags and
+# this script.
+key=$( { echo "$target $shared $extra_cflags"; sha256sum "$tarball" "$0"; cat "$patch_dir"/*.patch 2>/dev/null; } \
        | sha256sum | cut -c1-12)
 prefix=$cache/allegro-$target-$key
 if [ -f "$prefix/.complete" ]; then
@@ -79,7 +82,7 @@ cmake -S "$work" -B "$work/build" "${toolchain[@]}" \
    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
    -DSHARED="$shared" -DWANT_EXAMPLES=OFF -DWANT_TOOLS=OFF -DWANT_TESTS=OFF -DWANT_DOCS=OFF \
    -DWANT_ALLEGROGL=OFF -DWANT_LOADPNG=OFF -DWANT_LOGG=OFF -DWANT_JPGALLEG=OFF \
-   -DCMAKE_C_FLAGS="-w" > "$work/configure.log" 2>&1 \
+   -DCMAKE_C_FLAGS="-w $extra_cflags" > "$work/configure.log" 2>&1 \
    || { tail -n 40 "$work/configure.log" >&2; exit 1; }
 cmake --build "$work/build" -j"$(nproc)" > "$work/build.log" 2>&1 \
    || { tail -n 40 "$work/build.log" >&2; exit 1; }

@@ -4,10 +4,13 @@
 # the tool (or the gallery) from whichever thread meets it: builds them and
 # the end-to-end tests with ThreadSanitizer in build-tsan and runs the tests
 # of these.  A race ends the tool with status 66, or leaves a report in
-# build-tsan/tsan-logs; either fails.
+# build-tsan/tsan-logs; either fails.  The tool is linked with the patched
+# Allegro it ships with, built here with ThreadSanitizer too (cached beside
+# the plain one), so that the library's own threads are checked.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+allegro=$(ALLEGRO_C_FLAGS=-fsanitize=thread bash tools/linux-allegro.sh)
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DALLEGRO_ROOT="$allegro" \
   -DCMAKE_CXX_FLAGS="-fsanitize=thread" -DCMAKE_C_FLAGS="-fsanitize=thread" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" >/dev/null
 cmake --build build-tsan -j"$(nproc)" --target setup setup_dat e2e_tests

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <sys/mount.h>
 #include <thread>
@@ -169,7 +170,7 @@ void PrintTo(const Signal &s, std::ostream *os)
    *os << s.name;
 }
 
-const Signal signals[] = { { "TERM", SIGTERM }, { "INT", SIGINT }, { "HUP", SIGHUP } };
+const Signal signals[] = { { "TERM", SIGTERM }, { "INT", SIGINT }, { "HUP", SIGHUP }, { "QUIT", SIGQUIT } };
 
 class EndSignal : public Ending, public ::testing::WithParamInterface<std::tuple<State, Signal>> {};
 
@@ -189,6 +190,38 @@ TEST_P(EndSignal, LeavesAsTheCloseButtonDoesWithinASecond)
 
 INSTANTIATE_TEST_SUITE_P(States, EndSignal, ::testing::Combine(::testing::ValuesIn(states), ::testing::ValuesIn(signals)),
                          pair_name);
+
+/* SIGTERM while the tool's main thread holds a lock: signal_in_lock.so,
+ * once armed, raises it as the thread takes each lock it has not held since
+ * (as the tool answers the pointer's moves), one after the other.  The
+ * handler must take none of them. */
+class SignalInLock : public Ending, public ::testing::WithParamInterface<State> {};
+
+TEST_P(SignalInLock, EndsItWithinASecond)
+{
+   const State &state = GetParam();
+   const std::string arm = ::testing::TempDir() + "signal-in-lock-" + std::to_string(getpid());
+   fs::remove(arm);
+   const char *asan = getenv("ASAN_OPTIONS");
+   env = { "LD_PRELOAD=" SIGNAL_IN_LOCK_LIBRARY, "SIGNAL_IN_LOCK_ARM=" + arm,
+           /* the preloaded library comes before the sanitizer's runtime */
+           std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":verify_asan_link_order=0" };
+   const std::vector<std::string> files = enter(state);
+   std::ofstream(arm).close();
+   auto armed = steady_clock::now();
+   win->pointer_to(150, 126);
+   win->pointer_to(260, 130);
+   int status = app->wait(seconds(5));
+   auto took = duration_cast<milliseconds>(steady_clock::now() - armed);
+   win->button(false);
+   fs::remove(arm);
+   EXPECT_EQ(status, state.status) << app->stderr_text();
+   EXPECT_LT(took.count(), 1000);
+   expect_nothing_written(state, files);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, SignalInLock, ::testing::ValuesIn(states),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 /* How the display goes away. */
 struct Loss {
@@ -257,6 +290,23 @@ TEST(GalleryLostDisplay, EndsWithinTwoSecondsWithOneLine)
       EXPECT_EQ(status, 1) << loss.name << ": " << app.stderr_text();
       EXPECT_LT(duration_cast<milliseconds>(steady_clock::now() - lost).count(), 2000) << loss.name;
       EXPECT_EQ(lines(app.stderr_text()), 1) << loss.name << ": " << app.stderr_text();
+   }
+}
+
+/* Asked to end by the system, the gallery closes as through its close
+ * button: quietly, with status 0. */
+TEST(GallerySignal, ClosesQuietly)
+{
+   for (int signal : { SIGTERM, SIGINT }) {
+      XServer x;
+      ASSERT_TRUE(x.ok());
+      Process app(build_dir() + "/photon-gallery", x.display(), build_dir());
+      XWindow win(x.display());
+      ASSERT_TRUE(win.find(640, 480)) << app.stderr_text();
+      ASSERT_TRUE(win.wait_pixel(300, 234, Rgb{ 142, 189, 255 })) << "no window frame";
+      kill(app.id(), signal);
+      EXPECT_EQ(app.wait(seconds(5)), 0) << strsignal(signal) << ": " << app.stderr_text();
+      EXPECT_EQ(app.stderr_text(), "") << strsignal(signal);
    }
 }
 

@@ -3,6 +3,7 @@
 #include "setup_run.h"
 #include <cstdio>
 #include <functional>
+#include <map>
 
 using namespace std::chrono;
 
@@ -285,6 +286,58 @@ TEST_F(Pages, VolumeShowsAndSavesItsNumber)
    EXPECT_TRUE(eventually([&] { return shows_text(*win, volume_text(volume - 1), 430 - 72, 60, 9, Align::right); }));
    std::string saved = save_and_read();
    EXPECT_TRUE(has_line(saved, "volume = " + std::to_string(volume - 1))) << saved;
+}
+
+/* Taps (press and release in one request, nothing waited for, as from a
+ * touchpad) on the tabs, the Music check box and the volume slider: each
+ * acts, once. */
+TEST_F(Pages, EveryTapActsOnce)
+{
+   const auto taken = seconds(3);
+   for (int round = 0; round < 3; round++)
+      for (const Tab &t : { graphics_tab, control_tab, sound_tab }) {
+         ASSERT_TRUE(win->tap(t.at.x, t.at.y));
+         ASSERT_TRUE(win->wait_pixel(t.probe.x, t.probe.y, t.shown, taken))
+            << "round " << round << ": the tab at " << t.at.x << " did not open its page";
+      }
+
+   /* the box's inside, where the tick's diagonal crosses it; the pointer
+    * stays below and right of it */
+   auto ticked = [&] { return win->pixel(154, 84) != Rgb{ 255, 255, 255 }; };
+   ASSERT_TRUE(ticked());
+   for (int tap = 1; tap <= 8; tap++) {
+      ASSERT_TRUE(win->tap(161, 91));
+      bool want = tap % 2 == 0;
+      ASSERT_TRUE(XWindow::wait_until([&] { return ticked() == want; }, taken)) << "tap " << tap << " lost";
+      ASSERT_TRUE(win->wait_taken());
+      ASSERT_EQ(ticked(), want) << "tap " << tap << " acted twice";
+   }
+
+   auto volume = [&] {
+      for (int v = 0; v <= 100; v++)
+         if (shows_text(*win, volume_text(v), 430 - 72, 60, 9, Align::right))
+            return v;
+      return -1;
+   };
+   /* every tap moves the slider to its place */
+   std::map<int, int> value_at;
+   int last = -1;
+   for (int x : { 170, 280, 200, 250, 160 }) {
+      int before = volume();
+      ASSERT_TRUE(win->tap(x, 66));
+      ASSERT_TRUE(XWindow::wait_until([&] { return (last = volume()) >= 0 && last != before; }, taken))
+         << "the tap at " << x << " was lost";
+      value_at[x] = last;
+   }
+   int left = -1;
+   for (auto [x, v] : value_at) {
+      EXPECT_GT(v, left) << "the tap at " << x;
+      left = v;
+   }
+
+   std::string saved = save_and_read();
+   EXPECT_TRUE(has_line(saved, "music = yes")) << saved;
+   EXPECT_TRUE(has_line(saved, "volume = " + std::to_string(last))) << saved;
 }
 
 TEST_F(Pages, StartPictureNeverReturnsAfterATab)

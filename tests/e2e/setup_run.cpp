@@ -58,8 +58,7 @@ void SetupRun::start(const std::string &cwd)
       cfg_group = st.st_gid;
       cfg_mode = st.st_mode & 07777;
    }
-   app = std::make_unique<Process>(install.file("setup"), x.display(), cwd.empty() ? install.dir() : cwd,
-                                   std::vector<std::string>{}, true);
+   app = std::make_unique<Process>(install.file("setup"), x.display(), cwd.empty() ? install.dir() : cwd, env, true);
    win = std::make_unique<XWindow>(x.display(), app->id());
    ASSERT_TRUE(win->find(WIN_W, WIN_H)) << app->stderr_text();
    /* the page frame's inside and the background are painted */

@@ -18,12 +18,15 @@ protected:
    void SetUp() override;
    void TearDown() override;
 
-   /* Starts the tool (from cwd, default: its own folder) and waits until its
-    * first frame is painted and it takes input. */
+   /* Starts the tool (from cwd, default: its own folder; env added to its
+    * environment) and waits until its first frame is painted and it takes
+    * input. */
    void start(const std::string &cwd = "");
    /* Waits for the tool to end; its exit status. */
    int finish();
 
+   /* "NAME=value" entries added to the tool's environment by start */
+   std::vector<std::string> env;
    XServer x;
    Install install;
    std::unique_ptr<Process> app;

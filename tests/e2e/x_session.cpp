@@ -577,6 +577,15 @@ void XWindow::button(bool down, int button)
    sync();
 }
 
+bool XWindow::tap(int x, int y, int button)
+{
+   bool there = move(x, y);
+   XTestFakeButtonEvent(dpy, button, True, CurrentTime);
+   XTestFakeButtonEvent(dpy, button, False, CurrentTime);
+   sync();
+   return there;
+}
+
 unsigned XWindow::keycode(const char *keysym_name)
 {
    return XKeysymToKeycode(dpy, XStringToKeysym(keysym_name));

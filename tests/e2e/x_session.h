@@ -130,6 +130,12 @@ public:
    bool click(int x, int y, int button = 1);
    /* One half of a click, for a drag. */
    void button(bool down, int button = 1);
+   /* A tap: once the program shows the pointer at (x, y), the button
+    * pressed and let go in one request, nothing waited for (a touchpad's
+    * tap-to-click).  False when the pointer did not get there. */
+   bool tap(int x, int y, int button = 1);
+   /* The X pointer to (x, y), nothing waited for. */
+   void pointer_to(int x, int y);
    void press(const char *keysym_name);    /* down and up, then wait_taken */
    /* Keys pressed and let go in one request to the X server, nothing
     * waited for: the program most likely reads them all at once. */
@@ -159,7 +165,6 @@ public:
    unsigned long win = 0;
 private:
    unsigned keycode(const char *keysym_name);
-   void pointer_to(int x, int y);   /* the X pointer, nothing waited for */
    long rests();        /* of the program's dialog loop so far; -1: unknown */
    pid_t program;
 };

@@ -1,8 +1,9 @@
 /* Every photon widget in one window, to look at the theme as a whole.
  * Escape, File > Quit, its Close button or the window's close button close
- * it. */
+ * it; a stop signal (SIGTERM, Ctrl+C) closes it as the close button does. */
 #include <allegro.h>
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <zelk/photon/davuriv.h>
@@ -47,12 +48,33 @@ MENU menu_bar[] = {
 int on_push(DIALOG *) { return D_O_K; }
 
 /* Set by the window's close button, on the library's own thread on some
- * systems; the dialog ends at its next pass, as on Escape. */
+ * systems, or by a stop signal; the dialog ends at its next pass, as on
+ * Escape. */
 std::atomic<bool> close_requested{ false };
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
 
 void on_close_button()
 {
    close_requested = true;
+   zelk_wake_dialog();
+}
+
+void on_stop_signal(int)
+{
+   on_close_button();
+}
+
+/* After allegro_init, whose own handlers would shut the library down from
+ * the handler and kill the program, which the display watcher then takes
+ * for a window closed by another program. */
+void catch_stop_signals()
+{
+   for (int sig : { SIGTERM, SIGINT })
+      std::signal(sig, on_stop_signal);
+#ifdef SIGHUP
+   std::signal(SIGHUP, on_stop_signal);
+   std::signal(SIGQUIT, on_stop_signal);
+#endif
 }
 
 int close_request_proc(int, DIALOG *, int)
@@ -121,6 +143,7 @@ int main()
       std::fprintf(stderr, "photon-gallery: can't start Allegro: %s\n", reason);
       return 1;
    }
+   catch_stop_signals();
    install_keyboard();
    install_mouse();
    install_timer();

@@ -53,13 +53,16 @@ void zelk_shutdown(void);
 /* do_dialog that sleeps between passes of the dialog loop until input
  * arrives, instead of keeping a processor core busy; it returns what
  * do_dialog would.  Rows still get MSG_IDLE, about ten times a second while
- * nothing happens.  It wraps keyboard_lowlevel_callback and mouse_callback
- * while it runs (a callback installed before is still called). */
+ * nothing happens.  It wraps keyboard_lowlevel_callback, mouse_callback and
+ * gui_mouse_b while it runs (what was installed before is still called):
+ * a press that was let go before the dialog looked at the buttons (a
+ * touchpad's tap) still acts, once. */
 int zelk_do_dialog(DIALOG *dialog, int focus_obj);
 
 /* Makes a waiting zelk_do_dialog run its next pass at once: for a change
  * that is not input, such as a window's close button.  Safe from any
- * thread, and from Allegro's callbacks. */
+ * thread, from Allegro's callbacks and from a signal handler: it takes no
+ * lock and allocates nothing. */
 void zelk_wake_dialog(void);
 
 int d_zelk_box_proc(int msg, DIALOG *d, int c);

@@ -1,0 +1,26 @@
+/* The dialog loop's wake-up: a call from any thread, or from a signal
+ * handler, makes a waiting loop run its next pass.  One file per system,
+ * chosen by the build: wake_posix.cpp (a pipe) and wake_windows.cpp (an
+ * event). */
+#ifndef ZELK_WAKE_H
+#define ZELK_WAKE_H
+
+namespace zelk {
+
+/* Makes ready what wake_post writes to; called by the loop before it
+ * waits.  A wake_post before the first call is lost, and is not needed:
+ * the loop's first pass comes anyway. */
+void wake_prepare();
+
+/* Wakes the loop.  Async-signal-safe: takes no lock and allocates nothing. */
+void wake_post();
+
+/* Forgets the wake-ups posted so far. */
+void wake_take();
+
+/* Sleeps until a wake-up or ms passed; true when woken. */
+bool wake_wait(int ms);
+
+} // namespace zelk
+
+#endif
