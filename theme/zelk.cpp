@@ -95,8 +95,26 @@ std::atomic<std::thread::id> loop_thread;
 /* the innermost running dialog; read on the loop's thread only */
 DIALOG_PLAYER *loop_player = nullptr;
 
+/* The library calls the keyboard callback before it puts the key in its
+ * buffer: a pass woken by a press may run before the key is there, and
+ * would leave it to the next pass.  The pass waits for it a moment. */
+std::atomic<bool> key_arriving{ false };
+constexpr auto key_arrival_time = std::chrono::milliseconds(2);
+
+void wait_for_arriving_key()
+{
+   if (!key_arriving.exchange(false))
+      return;
+   auto end = std::chrono::steady_clock::now() + key_arrival_time;
+   /* a modifier alone never reaches the buffer */
+   while (!keypressed() && std::chrono::steady_clock::now() < end)
+      std::this_thread::yield();
+}
+
 void on_key(int scancode)
 {
+   if (!(scancode & 0x80))
+      key_arriving = true;
    if (chained_keyboard)
       chained_keyboard(scancode);
    zelk_wake_dialog();
@@ -208,6 +226,7 @@ int zelk_do_dialog(DIALOG *dialog, int focus_obj)
    for (;;) {
       /* the pass about to run answers these anyway */
       zelk::wake_take();
+      wait_for_arriving_key();
       if (!update_dialog(player))
          break;
       if (redraw_pending(player) && passes_at_once++ < 4)

@@ -1,5 +1,4 @@
 #include "x_session.h"
-#include <gtest/gtest.h>   /* before X11's headers and their macros */
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -153,12 +152,12 @@ bool SharedFolder::in_use()
 namespace {
 
 /* The other member's, the group's to write (mode: the folder's or the
- * file's permissions). */
+ * file's permissions).  A failure shows in the tests' checks of the group. */
 void give_to_the_group(const std::string &name, mode_t mode)
 {
    if (SharedFolder::in_use() && (chown(name.c_str(), SharedFolder::owner, SharedFolder::group) != 0 ||
                                   chmod(name.c_str(), mode) != 0))
-      ADD_FAILURE() << "cannot give " << name << " to the shared group: " << strerror(errno);
+      std::cerr << "cannot give " << name << " to the shared group: " << strerror(errno) << "\n";
 }
 
 } // namespace
