@@ -65,8 +65,10 @@ if [ -z "$tarball" ]; then
    }
 fi
 
-# One prefix per target, tarball, patch set, library kind and this script.
-key=$( { echo "$target $shared"; sha256sum "$tarball" "$0"; cat "$patch_dir"/*.patch 2>/dev/null; } \
+# One prefix per target, tarball, patch set, library kind and this script,
+# by their contents: the same prefix however the script and the cache
+# folder are named (the configure step names them by absolute paths).
+key=$( { echo "$target $shared"; sha256sum <"$tarball"; sha256sum <"$0"; cat "$patch_dir"/*.patch 2>/dev/null; } \
        | sha256sum | cut -c1-12)
 prefix=$cache/allegro-$target-$key
 if [ -f "$prefix/.complete" ]; then
