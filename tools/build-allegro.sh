@@ -36,8 +36,9 @@ esac
 # The upstream tarball through apt's source mechanism, with a deb-src entry
 # of our own: apt reads it from a private list and keeps its index in the
 # cache, so the machine's sources and package lists stay as they are.
-# (apt-get source exits non-zero because Debian's patch tarball is gone from
-# the mirror; the .orig.tar.gz it fetched first is all we need.)
+# apt-get source also asks for Debian's own patch tarball, which is gone from
+# the mirror (404, and a non-zero status); the .orig.tar.gz it fetched first
+# is all we need, so apt's messages are shown only when that is missing.
 fetch_source() {
    local apt=$cache/apt
    mkdir -p "$apt/lists/partial" "$apt/archives/partial"
@@ -45,20 +46,32 @@ fetch_source() {
    local opts=(-o "Dir::Etc::SourceList=$apt/sources.list" -o Dir::Etc::SourceParts=/dev/null
                -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt" -o APT::Sandbox::User=root)
    apt-get "${opts[@]}" -qq update >&2
-   (cd "$cache" && apt-get "${opts[@]}" -qq source --download-only allegro4.4 >&2) || true
+   (cd "$cache" && apt-get "${opts[@]}" -qq source --download-only allegro4.4 >"$apt/source.log" 2>&1) || true
    rm -rf "$apt/lists"
 }
+
+# One run at a time per cache folder: a second one (another build folder
+# configuring at the same moment) waits, then reuses what the first built.
+exec 9>"$cache/.lock"
+flock 9
+
 tarball=$(ls "$cache"/allegro4.4_*.orig.tar.gz 2>/dev/null | tail -n1 || true)
 if [ -z "$tarball" ]; then
    echo "fetching Allegro 4.4's source" >&2
    fetch_source
    tarball=$(ls "$cache"/allegro4.4_*.orig.tar.gz 2>/dev/null | tail -n1 || true)
-   [ -n "$tarball" ] || { echo "apt did not fetch allegro4.4's .orig.tar.gz" >&2; exit 1; }
+   [ -n "$tarball" ] || {
+      cat "$cache/apt/source.log" >&2
+      echo "apt did not fetch allegro4.4's .orig.tar.gz" >&2
+      exit 1
+   }
 fi
 
 # One prefix per target, tarball, patch set, library kind, extra flags and
-# this script.
-key=$( { echo "$target $shared $extra_cflags"; sha256sum "$tarball" "$0"; cat "$patch_dir"/*.patch 2>/dev/null; } \
+# this script, by their contents: the same prefix however the script and
+# the cache folder are named (the configure step names them by absolute
+# paths).
+key=$( { echo "$target $shared $extra_cflags"; sha256sum <"$tarball"; sha256sum <"$0"; cat "$patch_dir"/*.patch 2>/dev/null; } \
        | sha256sum | cut -c1-12)
 prefix=$cache/allegro-$target-$key
 if [ -f "$prefix/.complete" ]; then

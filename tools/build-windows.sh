@@ -8,7 +8,9 @@
 #     build-windows/ and runs the tests under Wine,
 #   - runs the end-to-end tests of the Windows build under Wine and Xvfb,
 #     driven by the Linux harness (built in build/; SETUP_WINE_E2E=0: not),
-#   - packs build-windows/setup-<version>-windows-x86_64.zip.
+#   - packs build-windows/setup-<version>-windows-x86_64.zip for players and
+#     build-windows/zelk-<version>-windows-x86_64.zip for programmers, and
+#     builds and runs a program against the latter.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -16,7 +18,7 @@ out=$root/build-windows
 jobs="$(nproc)"
 
 bash tools/install-deps.sh
-packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine wine64 zip)
+packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine wine64 zip unzip)
 missing=()
 for p in "${packages[@]}"; do
    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -46,7 +48,7 @@ trap 'wineserver -k 2>/dev/null || true' EXIT
 wineboot -i >/dev/null 2>&1 || true
 
 cmake -S . -B "$out" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-      -DALLEGRO_ROOT="$allegro" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+      -DALLEGRO_ROOT="$allegro" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSETUP_BUILD_TESTS=ON -DSETUP_BUILD_FUZZ=ON >/dev/null
 cmake --build "$out" -j"$jobs"
 (cd "$out" && ctest --output-on-failure -j"$jobs")
 
@@ -77,5 +79,22 @@ if [ "${SETUP_WINE_E2E:-1}" = 1 ]; then
 fi
 
 (cd "$out" && cpack -G ZIP >/dev/null)
+
+# The library for Windows programmers: zelk-<version>-windows-x86_64.zip
+# (static library, headers, zelk.pc, CMake package, licence).  The test
+# program of the install tests is built from the unpacked zip with
+# find_package(zelk), against the same patched Allegro, and run under Wine.
+(cd "$out" && cpack -G ZIP -D SETUP_ARCHIVE=library >/dev/null)
+library_zip=$(ls "$out"/zelk-*-windows-x86_64.zip)
+rm -rf "$out/library-test"
+mkdir -p "$out/library-test"
+unzip -q "$library_zip" -d "$out/library-test"
+zelk_dir=$(ls -d "$out"/library-test/zelk-*/lib/cmake/zelk)
+cmake -S tests/install/consumer -B "$out/library-test/build" \
+      -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DALLEGRO_ROOT="$allegro" \
+      -Dzelk_DIR="$zelk_dir" -DCMAKE_EXE_LINKER_FLAGS=-static >/dev/null
+cmake --build "$out/library-test/build" >/dev/null
+bash tools/wine-run.sh "$out/library-test/build/consumer.exe"
+
 wineserver -k 2>/dev/null || true
-echo "Windows build: $out/setup.exe, $out/setup.dat, $out/photon-gallery.exe, $(ls "$out"/setup-*-windows-x86_64.zip)"
+echo "Windows build: $out/setup.exe, $out/setup.dat, $out/photon-gallery.exe, $(ls "$out"/setup-*-windows-x86_64.zip), $library_zip"

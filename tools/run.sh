@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Sets up a fresh Debian 12 machine with what the tool needs, builds the tool
-# and its start picture (no tests) and starts it.
+# Sets up a fresh Debian 12 machine with what the tool needs, builds the tool,
+# its start picture and the photon gallery (no tests) and starts the tool.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh run
 allegro=$(bash tools/linux-allegro.sh)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DALLEGRO_ROOT="$allegro" -DSETUP_BUILD_TESTS=OFF -DSETUP_BUILD_E2E=OFF \
   -DSETUP_BUILD_FUZZ=OFF -DSETUP_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build build -j"$(nproc)" --target setup setup_dat
+cmake --build build -j"$(nproc)" --target setup setup_dat photon-gallery
+# the tool writes its settings beside itself
+echo "Built build/setup and build/photon-gallery; Save n Exit writes $PWD/build/setup.cfg"
 if [ -z "${DISPLAY:-}" ]; then
   cat >&2 <<'MSG'
 Built build/setup, but there is no display to show its window on (DISPLAY is

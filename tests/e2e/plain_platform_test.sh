@@ -9,7 +9,7 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
 cmake -S "$src" -B "$tmp" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$cxx" \
-  -DZELK_ALLEGRO_INTERNALS=OFF -DSETUP_BUILD_TESTS=OFF -DSETUP_BUILD_E2E=OFF -DSETUP_BUILD_FUZZ=OFF \
+  -DZELK_ALLEGRO_INTERNALS=OFF -DSETUP_SYSTEM_ALLEGRO=ON -DSETUP_BUILD_TESTS=OFF -DSETUP_BUILD_E2E=OFF -DSETUP_BUILD_FUZZ=OFF \
   -DSETUP_BUILD_BENCHMARKS=OFF -DSETUP_INSTALL=OFF >"$tmp/configure.log" 2>&1 || { cat "$tmp/configure.log" >&2; exit 1; }
 cmake --build "$tmp" -j2 --target setup setup_dat photon-gallery >"$tmp/build.log" 2>&1 || { cat "$tmp/build.log" >&2; exit 1; }
 

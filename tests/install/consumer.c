@@ -74,3 +74,5 @@ int main(void)
    printf("consumer: %s\n", fails ? "FAILED" : "ok");
    return fails ? 1 : 0;
 }
+/* Allegro's entry point on Windows, where <allegro.h> renames main */
+END_OF_MAIN()

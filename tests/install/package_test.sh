@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The packages that CPack makes: for players, setup-<version>-linux-<cpu>.tar.gz,
-# one folder with the stripped tool, setup.dat, README and licence that needs
+# one folder with the stripped tool, setup.dat, README.txt and licence that needs
 # no more than Allegro's runtime (or, with Allegro linked in, X11's); for programmers, libzelk-dev, whose fields,
 # files and zelk.pc are checked and on which lintian reports nothing.
 # Given the end-to-end tests, the unpacked tool runs under them: it shows its
@@ -27,7 +27,7 @@ deb=libzelk-dev_${version}_$arch.deb
 # the players' archive
 want=$(printf '%s\n' \
   "-rw-r--r-- $folder/LICENSE" \
-  "-rw-r--r-- $folder/README.md" \
+  "-rw-r--r-- $folder/README.txt" \
   "-rwxr-xr-x $folder/setup" \
   "-rw-r--r-- $folder/setup.dat")
 got=$(tar tzvf "$tmp/$folder.tar.gz" | awk '$1 !~ /^d/ { print $1, $6 }' | sort -k2)
@@ -48,11 +48,28 @@ else
   want_needed="libX11.so.6 liballeg.so.4.4 libc.so.6 libgcc_s.so.1 libm.so.6 libstdc++.so.6 "
 fi
 [ "$needed" = "$want_needed" ] || fail "the tool needs other libraries: $needed"
+if [ "$static_allegro" = ON ]; then
+  ldd "$tool" | grep -i alleg && fail "the archived tool loads an Allegro library"
+fi
+# the players' readme: plain text, of this version, saying where the
+# settings go and what to do when a save fails
+readme=$tmp/unpacked/$folder/README.txt
+file -b "$readme" | grep -q '^ASCII text$' || fail "README.txt is $(file -b "$readme")"
+for words in "setup $version" setup.cfg "Save n Exit" Escape "When a save fails"; do
+  grep -q "$words" "$readme" || fail "README.txt does not say: $words"
+done
 if [ -n "$e2e" ]; then
   SETUP_BUILD_DIR=$tmp/unpacked/$folder "$e2e" \
     --gtest_filter='SetupRun.StartPageShowsThePicture:SetupRun.UsesTheFilesBesideItsExecutableFromAnotherWorkingDirectory' \
     >"$tmp/e2e.log" 2>&1 && grep -q "PASSED  \] 2 tests" "$tmp/e2e.log" ||
     { cat "$tmp/e2e.log" >&2; fail "the unpacked tool did not run as it should"; }
+elif command -v xvfb-run >/dev/null; then
+  # without them: started from another folder, it opens its window and
+  # waits for input (still running when timeout ends it), saying nothing
+  status=0
+  (cd "$tmp" && xvfb-run -a timeout 3 "$tool" >"$tmp/run.log" 2>&1) || status=$?
+  [ "$status" -eq 124 ] && [ ! -s "$tmp/run.log" ] ||
+    { cat "$tmp/run.log" >&2; fail "the unpacked tool ended with status $status within 3 s"; }
 fi
 
 # the programmers' package
@@ -68,6 +85,7 @@ dpkg-deb -f "$tmp/$deb" Package Version Architecture Section Depends Maintainer
 want=$(printf '%s\n' \
   "./usr/$includedir/zelk/photon/davuriv.h" \
   "./usr/$includedir/zelk/zelk.h" \
+  "./usr/$libdir/cmake/zelk/zelkAllegroRoot.cmake" \
   "./usr/$libdir/cmake/zelk/zelkConfig.cmake" \
   "./usr/$libdir/cmake/zelk/zelkConfigVersion.cmake" \
   "./usr/$libdir/cmake/zelk/zelkTargets.cmake" \
