@@ -7,10 +7,10 @@
  *
  * A theme supplies drawing only.  Each slot draws on MSG_DRAW, on
  * gui_get_screen() and inside the row's rectangle, and answers every other
- * message as the stock procedure of its kind (d_box_proc, d_button_proc,
- * d_check_proc's d_button_proc, d_radio_proc, d_icon_proc, d_edit_proc,
+ * message as the stock procedure of its kind (d_box_proc, d_shadow_box_proc,
+ * d_button_proc, d_check_proc, d_radio_proc, d_icon_proc, d_edit_proc,
  * d_list_proc, d_text_list_proc, d_textbox_proc, d_slider_proc, d_menu_proc;
- * the window, like the box, has no behaviour).  What every theme would have
+ * the window answers as d_box_proc: it has no behaviour).  What every theme would have
  * to repeat is done here, around the slot:
  *   - push: d_zelk_push_proc makes the row an exit button and, when it is
  *     activated, redraws it released and calls dp3, int (*)(DIALOG *),
