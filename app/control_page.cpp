@@ -15,6 +15,7 @@ constexpr signed char CANCELLED = -1;
  * typed with it. */
 constexpr int same_moment_ms = 30;
 constexpr int STORED_ESC = 59;
+constexpr int CHOOSER_TEXT = 1;   /* the "Press any key" row */
 
 const DIALOG chooser_template[] = {
    { d_zelk_box_proc, 95, 150, 260, 40, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr },
@@ -44,10 +45,10 @@ bool valid_action(int i)
 }
 
 /* A key name as textout_ex paints it, drawn off the screen once for each
- * text, background, font and depth, to compare with the screen. */
+ * text, colours, font and depth, to compare with the screen. */
 struct NamePixels {
    std::string text;
-   int bg = -1;
+   int fg = -1, bg = -1;
    FONT *font = nullptr;
    BITMAP *pixels = nullptr;
 };
@@ -58,7 +59,7 @@ NamePixels name_pixels[ACTION_COUNT];
  * whole box, text_length by text_height, so the same text drawn into a
  * bitmap of that size holds those pixels.  False whenever that can't be told
  * cheaply. */
-bool name_already_shown(int action, const char *text, int x, int y, int bg)
+bool name_already_shown(int action, const char *text, int x, int y, int fg, int bg)
 {
    int w = text_length(font, text), h = text_height(font);
    if (bg < 0 || !is_linear_bitmap(screen) || w <= 0 || h <= 0)
@@ -71,14 +72,15 @@ bool name_already_shown(int action, const char *text, int x, int y, int bg)
 
    NamePixels &n = name_pixels[action];
    int depth = bitmap_color_depth(screen);
-   if (!n.pixels || n.text != text || n.bg != bg || n.font != font ||
+   if (!n.pixels || n.text != text || n.fg != fg || n.bg != bg || n.font != font ||
        bitmap_color_depth(n.pixels) != depth || n.pixels->w != w || n.pixels->h != h) {
       destroy_bitmap(n.pixels);
       n.pixels = create_bitmap_ex(depth, w, h);
       if (!n.pixels)
          return false;
-      textout_ex(n.pixels, font, text, 0, 0, 0, bg);
+      textout_ex(n.pixels, font, text, 0, 0, fg, bg);
       n.text = text;
+      n.fg = fg;
       n.bg = bg;
       n.font = font;
    }
@@ -145,6 +147,7 @@ int get_button(DIALOG *d)
 {
    DIALOG chooser[std::size(chooser_template)];
    memcpy(chooser, chooser_template, sizeof chooser);
+   chooser[CHOOSER_TEXT].fg = zelk_fg_color;
    choosed_key = 0;
    zelk_do_dialog(chooser, -1);
    /* keys typed for the chooser never reach the main window, also when
@@ -169,10 +172,10 @@ int ctl_text_proc(int msg, DIALOG *d, int)
    if (!valid_action(d->d1))
       return D_O_K;
    const char *name = key_name(key_defs[d->d1]);
-   int bg = current_text_background();
-   if (msg == MSG_DRAW || !name_already_shown(d->d1, name, d->x, d->y, bg)) {
+   int fg = zelk_fg_color, bg = current_text_background();
+   if (msg == MSG_DRAW || !name_already_shown(d->d1, name, d->x, d->y, fg, bg)) {
       PointerHidden hidden(d->x, d->y, text_length(font, name), text_height(font), msg == MSG_DRAW);
-      textout_ex(screen, font, name, d->x, d->y, 0, bg);
+      textout_ex(screen, font, name, d->x, d->y, fg, bg);
    }
    return D_O_K;
 }

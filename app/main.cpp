@@ -58,8 +58,12 @@ int main(void)
    set_color_depth(desktop_color_depth());
    if (set_gfx_mode(platform_windowed_driver(), 450, 322, 0, 0) != 0)
       return cannot_open_window(allegro_error);   /* copied before allegro_exit */
-   set_text_background(makecol(216, 216, 216));
    zelk_init(davuriv_theme);
+   /* the tool's own texts in the theme's colours */
+   set_text_background(zelk_bg_color);
+   for (DIALOG *d = the_dialog; d->proc; d++)
+      if (d->proc == d_text_proc)
+         d->fg = zelk_fg_color;
    platform_set_close_hook(close_prg);
    end_drags_on_stop();
    lost_display_watch("setup");

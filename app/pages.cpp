@@ -1,4 +1,5 @@
 #include "pages.h"
+#include <zelk/zelk.h>
 
 int show_page(int first, int last)
 {
@@ -20,5 +21,5 @@ void draw_value_text(const char *text, int y, int widest)
    int bg = current_text_background();
    if (w < widest && bg >= 0)
       rectfill(screen, left, y, 430 - w - 1, y + h - 1, bg);
-   textout_right_ex(screen, font, text, 430, y, 0, bg);
+   textout_right_ex(screen, font, text, 430, y, zelk_fg_color, bg);
 }

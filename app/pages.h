@@ -11,10 +11,10 @@
 int show_page(int first, int last);
 
 /* A value text right of a slider, ending at x = 430 with the slider's top
- * edge y, black on the opaque text background.  Left of it, the field as
- * wide as the slider's widest text is painted background: a slider may jump
- * (Home, End, a click, a drag), and no character of an older, longer text
- * may stay beside the new one. */
+ * edge y, in the theme's text colour on the opaque text background.  Left
+ * of it, the field as wide as the slider's widest text is painted
+ * background: a slider may jump (Home, End, a click, a drag), and no
+ * character of an older, longer text may stay beside the new one. */
 void draw_value_text(const char *text, int y, int widest);
 
 /* Draws the text of position d2 of a slider whose texts, for positions 0

@@ -147,10 +147,10 @@ SaveMessage::SaveMessage(const std::string &file, const std::string &reason)
    int h = 122 + LINE_STEP * extra;
    int top = 161 - h / 2;
    auto text_row = [](int y, const std::string &text) {
-      return DIALOG{ d_ctext_proc, 25, y, 400, 0, 0, -1, 0, 0, 0, 0, (void *)text.c_str(), nullptr, nullptr };
+      return DIALOG{ d_ctext_proc, 25, y, 400, 0, zelk_fg_color, -1, 0, 0, 0, 0, (void *)text.c_str(), nullptr, nullptr };
    };
    rows.push_back({ d_zelk_box_proc, 25, top, 400, h, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr });
-   rows.push_back({ d_ctext_proc, 25, top + 14, 400, 0, 0, -1, 0, 0, 0, 0, (void *)"The settings could not be saved to",
+   rows.push_back({ d_ctext_proc, 25, top + 14, 400, 0, zelk_fg_color, -1, 0, 0, 0, 0, (void *)"The settings could not be saved to",
                     nullptr, nullptr });
    int y = top + 32;
    for (const std::string &line : where) {

@@ -12,6 +12,8 @@ static ZELK_THEME *theme = nullptr;
 
 void zelk_init(ZELK_THEME *t)
 {
+   /* the old theme's hooks and bitmaps must not outlive it */
+   zelk_shutdown();
    theme = t;
    if (!theme)
       return;
@@ -47,7 +49,6 @@ static int forward(ZELK_DIALOG_PROC ZELK_THEME::*slot, int msg, DIALOG *d, int c
 ZELK_FORWARDER(box)
 ZELK_FORWARDER(shadow_box)
 ZELK_FORWARDER(button)
-ZELK_FORWARDER(push)
 ZELK_FORWARDER(check)
 ZELK_FORWARDER(radio)
 ZELK_FORWARDER(icon)
@@ -55,9 +56,47 @@ ZELK_FORWARDER(edit)
 ZELK_FORWARDER(list)
 ZELK_FORWARDER(text_list)
 ZELK_FORWARDER(textbox)
-ZELK_FORWARDER(slider)
 ZELK_FORWARDER(menu)
 ZELK_FORWARDER(window)
+
+/* A button that calls dp3 instead of closing the dialog; the theme's slot
+ * draws it and answers as d_button_proc.
+ * Reads flags (D_EXIT is set here), x, y, w, h, dp3: int (*)(DIALOG *), or NULL. */
+int d_zelk_push_proc(int msg, DIALOG *d, int c)
+{
+   if (!theme || !theme->push_proc)
+      return D_O_K;
+   /* as an exit button the stock procedure never leaves it pressed and
+    * answers D_CLOSE when it is activated */
+   d->flags |= D_EXIT;
+
+   int ret = forward(&ZELK_THEME::push_proc, msg, d, c);
+   if (ret & D_CLOSE) {
+      ret &= ~D_CLOSE;
+
+      /* show it released before the callback, which may take a while
+       * (a nested dialog, say) */
+      scare_mouse_area(d->x, d->y, d->w, d->h);
+      object_message(d, MSG_DRAW, 0);
+      unscare_mouse();
+
+      if (d->dp3) {
+         auto callback = reinterpret_cast<int (*)(DIALOG *)>(d->dp3);
+         ret |= callback(d);
+      }
+   }
+   return ret;
+}
+
+/* A slider; the theme's slot draws it and answers as d_slider_proc.
+ * Reads d1 (largest value): the stock procedure divides by it on every
+ * message, so a slider with no range gets only MSG_DRAW and stays inert. */
+int d_zelk_slider_proc(int msg, DIALOG *d, int c)
+{
+   if (msg != MSG_DRAW && !d->d1)
+      return D_O_K;
+   return forward(&ZELK_THEME::slider_proc, msg, d, c);
+}
 
 /* The dialog loop sleeps until input arrives: Allegro's input callbacks
  * (called on the library's own input thread) wake it, and so does

@@ -1,5 +1,6 @@
 /* Pictures of the real programs for the README: the settings tool's start
- * page, its three pages and the key chooser, and the photon gallery, each
+ * page, its three pages and the key chooser, and the gallery in both
+ * themes, each
  * run under its own Xvfb and driven as a person would (XTEST).
  *
  *    screenshots OUT_DIR     writes OUT_DIR/<name>.ppm for each picture
@@ -17,6 +18,7 @@ using namespace std::chrono;
 namespace {
 
 const Rgb background{ 216, 216, 216 }, container_black{ 75, 75, 75 }, window_blue1{ 142, 189, 255 };
+const Rgb slate_title{ 24, 27, 33 };
 
 struct Point { int x, y; };
 constexpr Point graphics_tab{ 77, 16 }, sound_tab{ 225, 16 }, control_tab{ 372, 16 };
@@ -118,25 +120,29 @@ void settings_tool()
       fail("the settings tool did not end cleanly: " + app.stderr_text());
 }
 
-void gallery()
+/* theme: the gallery's argument ("" for photon); title: a pixel of the
+ * window frame's title bar, drawn once the gallery has drawn */
+void gallery(const std::string &theme, Rgb title, const std::string &name)
 {
    constexpr int W = 640, H = 480;
    XServer x;
    if (!x.ok())
       return fail("Xvfb did not start");
-   Process app(build_dir() + "/photon-gallery", x.display(), build_dir());
+   std::vector<std::string> argv = { build_dir() + "/photon-gallery" };
+   if (!theme.empty())
+      argv.push_back(theme);
+   Process app(argv, x.display(), build_dir());
    XWindow win(x.display());
    if (!win.find(W, H))
       return fail("the gallery's window did not open: " + app.stderr_text());
-   /* the window frame's title bar is drawn */
-   if (!win.wait_pixel(300, 234, window_blue1))
+   if (!win.wait_pixel(300, 234, title))
       return fail("the gallery did not draw its window");
    /* the window fills the screen: the pointer goes to its bottom right
     * corner, where nothing is */
    win.settle();
    win.move(W - 1, H - 1);
    std::vector<Rgb> before;
-   shoot(win, W, H, "photon-gallery", before);
+   shoot(win, W, H, name, before);
 }
 
 } // namespace
@@ -149,6 +155,7 @@ int main(int argc, char **argv)
    }
    out_dir = argv[1];
    settings_tool();
-   gallery();
+   gallery("", window_blue1, "photon-gallery");
+   gallery("slate", slate_title, "slate-gallery");
    return failures ? 1 : 0;
 }

@@ -24,7 +24,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 want=$(printf '%s\n' \
   "$libdir/libzelk.a" "$datadir/doc/zelk/LICENSE" "$libdir/pkgconfig/zelk.pc" \
-  "$includedir/zelk/zelk.h" "$includedir/zelk/photon/davuriv.h" \
+  "$includedir/zelk/zelk.h" "$includedir/zelk/photon/davuriv.h" "$includedir/zelk/slate/slate.h" \
   "$libdir/cmake/zelk/zelkConfig.cmake" "$libdir/cmake/zelk/zelkConfigVersion.cmake" \
   "$libdir/cmake/zelk/zelkTargets.cmake" "$libdir/cmake/zelk/zelkAllegroRoot.cmake" | sort)
 # (zelkTargets-<build type>.cmake aside)

@@ -84,6 +84,7 @@ dpkg-deb -f "$tmp/$deb" Package Version Architecture Section Depends Maintainer
 
 want=$(printf '%s\n' \
   "./usr/$includedir/zelk/photon/davuriv.h" \
+  "./usr/$includedir/zelk/slate/slate.h" \
   "./usr/$includedir/zelk/zelk.h" \
   "./usr/$libdir/cmake/zelk/zelkAllegroRoot.cmake" \
   "./usr/$libdir/cmake/zelk/zelkConfig.cmake" \

@@ -52,30 +52,11 @@ int d_davuriv_button_proc(int msg, DIALOG *d, int c)
    return d_button_proc(msg, d, c);
 }
 
-/* A button that calls dp3 instead of closing the dialog.
- * Reads what the button reads, and dp3: int (*)(DIALOG *), or NULL. */
+/* The push button looks like the button; the callback is the interface's.
+ * Reads what the button reads. */
 int d_davuriv_push_proc(int msg, DIALOG *d, int c)
 {
-   /* as an exit button the stock procedure never leaves it pressed and
-    * answers D_CLOSE when it is activated */
-   d->flags |= D_EXIT;
-
-   int ret = d_davuriv_button_proc(msg, d, c);
-   if (ret & D_CLOSE) {
-      ret &= ~D_CLOSE;
-
-      /* show it released before the callback, which may take a while
-       * (a nested dialog, say) */
-      scare_mouse_area(d->x, d->y, d->w, d->h);
-      object_message(d, MSG_DRAW, 0);
-      unscare_mouse();
-
-      if (d->dp3) {
-         auto callback = reinterpret_cast<int (*)(DIALOG *)>(d->dp3);
-         ret |= callback(d);
-      }
-   }
-   return ret;
+   return d_davuriv_button_proc(msg, d, c);
 }
 
 } // namespace photon

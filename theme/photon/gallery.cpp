@@ -1,4 +1,5 @@
-/* Every photon widget in one window, to look at the theme as a whole.
+/* Every widget in one window, to look at a theme as a whole: photon, or
+ * slate with the argument "slate" (photon-gallery slate).
  * Escape, File > Quit, its Close button or the window's close button close
  * it; a stop signal (SIGTERM, Ctrl+C) closes it as the close button does. */
 #include <allegro.h>
@@ -6,7 +7,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <zelk/photon/davuriv.h>
+#include <zelk/slate/slate.h>
 #include "samples.h"
 #include "lost_display.h"
 
@@ -128,11 +131,18 @@ DIALOG gallery[] = {
 };
 
 constexpr int icon_row = 7;
+constexpr int window_row = 17;
 
 } // namespace
 
-int main()
+int main(int argc, char *argv[])
 {
+   bool slate = argc > 1 && std::strcmp(argv[1], "slate") == 0;
+   if (argc > 2 || (argc == 2 && !slate)) {
+      std::fprintf(stderr, "usage: photon-gallery [slate]\n");
+      return 2;
+   }
+
    if (allegro_init() != 0) {
       /* without a display the library finds no system driver and leaves
        * allegro_error empty */
@@ -155,11 +165,12 @@ int main()
       allegro_exit();
       return 1;
    }
-   set_window_title("Photon gallery");
+   set_window_title(slate ? "Slate gallery" : "Photon gallery");
    set_close_button_callback(on_close_button);
    lost_display_watch("photon-gallery");
 
-   zelk_init(davuriv_theme);
+   zelk_init(slate ? slate_theme : davuriv_theme);
+   gallery[window_row].dp = (void *)(slate ? "Slate window" : "Photon window");
    BITMAP *icon = make_icon();
    gallery[icon_row].dp = icon;
    /* the icon button needs a picture; without one it stays out */

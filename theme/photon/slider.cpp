@@ -75,11 +75,6 @@ int d_davuriv_slider_proc(int msg, DIALOG *d, int c)
       return D_O_K;
    }
 
-   /* the stock procedure divides by d1 on every message; a slider with no
-    * range has nothing to change, so it stays inert */
-   if (!d->d1)
-      return D_O_K;
-
    return d_slider_proc(msg, d, c);
 }
 

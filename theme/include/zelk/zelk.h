@@ -4,6 +4,19 @@
  * message, unchanged, to the procedure in the same slot of the theme that is
  * installed at that moment.  With no theme (or an empty slot) a row answers
  * D_O_K to everything: it is neither drawn nor reacts.
+ *
+ * A theme supplies drawing only.  Each slot draws on MSG_DRAW, on
+ * gui_get_screen() and inside the row's rectangle, and answers every other
+ * message as the stock procedure of its kind (d_box_proc, d_shadow_box_proc,
+ * d_button_proc, d_check_proc, d_radio_proc, d_icon_proc, d_edit_proc,
+ * d_list_proc, d_text_list_proc, d_textbox_proc, d_slider_proc, d_menu_proc;
+ * the window answers as d_box_proc: it has no behaviour).  What every theme would have
+ * to repeat is done here, around the slot:
+ *   - push: d_zelk_push_proc makes the row an exit button and, when it is
+ *     activated, redraws it released and calls dp3, int (*)(DIALOG *),
+ *     whose result replaces D_CLOSE; the push slot behaves as a button;
+ *   - slider: a row with no range (d1 == 0) gets MSG_DRAW only, since the
+ *     stock procedure divides by d1; the slot draws such a slider too.
  */
 #ifndef ZELK_H
 #define ZELK_H
@@ -44,8 +57,8 @@ typedef struct ZELK_THEME {
 extern int zelk_fg_color;
 extern int zelk_bg_color;
 
-/* Installs a theme (NULL: none).  A theme installed before is replaced
- * without its shutdown being called.  Call after the graphics mode is set. */
+/* Installs a theme (NULL: none).  A theme installed before is shut down
+ * first.  Call after the graphics mode is set. */
 void zelk_init(ZELK_THEME *theme);
 /* Runs the installed theme's shutdown and leaves no theme installed. */
 void zelk_shutdown(void);
