@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian 12 machine, builds everything and runs every test:
 # once in a normal build, once under AddressSanitizer and
-# UndefinedBehaviorSanitizer; then the tests of the ways the tool ends
-# (close button, signals, a lost display) under ThreadSanitizer.
+# UndefinedBehaviorSanitizer (each with the unit tests and a part of the
+# end-to-end tests again under a decimal-comma locale, and a part as a
+# player who is not root); then the tests of the ways the tool ends (close
+# button, signals, a lost display) under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
@@ -18,7 +20,10 @@ cmake --build build -j"$jobs"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DSETUP_SANITIZE=ON -DALLEGRO_ROOT="$allegro" $parts >/dev/null
+# the tool with the Allegro it ships with, built with UndefinedBehaviorSanitizer
+# too: a hand-edited setup.cfg must not make the library's GUI overflow
+allegro_ub=$(ALLEGRO_C_FLAGS="-g -fsanitize=undefined" bash tools/linux-allegro.sh)
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DSETUP_SANITIZE=ON -DALLEGRO_ROOT="$allegro_ub" $parts >/dev/null
 cmake --build build-sanitize -j"$jobs"
 (cd build-sanitize && ctest --output-on-failure)
 
