@@ -293,6 +293,20 @@ struct Section {
    }
 };
 
+/* Allegro's reader strips the blanks at the end of a value one at a time,
+ * each time counting its characters from the start: hours for a line that
+ * ends in millions of them.  Without them the line reads the same. */
+void strip_trailing_blanks(std::string &text)
+{
+   const char *p = text.c_str(), *end = p;
+   for (int c = ugetc(p); c; c = ugetc(p)) {
+      p += uwidth(p);
+      if (!uisspace(c))
+         end = p;
+   }
+   text.resize((size_t)(end - text.c_str()));
+}
+
 /* Appends a line that the save writes, after as many line breaks as it
  * takes for Allegro's reader (which reads from reader on) to start a line
  * there: a line of the file may swallow the line break after it. */
@@ -354,7 +368,9 @@ std::string lines_allegro_needs(const std::string &bytes, const std::vector<Sett
          text += wanted.headers[section.index] + '\n';
          header_given = section.index;
       }
-      text += safe_line(bytes, line) + '\n';
+      std::string given = safe_line(bytes, line);
+      strip_trailing_blanks(given);
+      text += given + '\n';
    }
    return text;
 }

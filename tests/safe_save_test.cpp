@@ -1,4 +1,5 @@
 #include "headless.h"
+#include "platform_files.h"
 #include "safe_save.h"
 #include "settings_text.h"
 #include "setup.h"
@@ -252,6 +253,27 @@ TEST_F(SafeSave, NothingIsWrittenAtExitOrByAnotherFlush)
    save_cfg(the_dialog);   // into the configuration open_settings selected
    flush_config_file();
    EXPECT_EQ(slurp(file), before);
+}
+
+/* Allegro is given only the lines of the keys in tool_keys(): they must be
+ * every key that load_cfg reads and save_cfg writes, in its sections. */
+TEST_F(SafeSave, TheToolsKeysAreThoseItReadsAndWrites)
+{
+   set_config_data("", 0);
+   load_cfg(the_dialog);
+   save_cfg(the_dialog);
+   std::vector<std::string> written, known;
+   const char **sections = nullptr;
+   for (int s = 0, n = list_config_sections(&sections); s < n; s++) {
+      const char **keys = nullptr;
+      for (int k = 0, m = list_config_entries(sections[s], &keys); k < m; k++)
+         written.push_back(std::string(sections[s]) + "/" + keys[k]);
+      free_config_entries(&keys);
+   }
+   free_config_entries(&sections);
+   for (const Setting &k : tool_keys())
+      known.push_back("[" + k.section + "]/" + k.key);
+   EXPECT_EQ(written, known);
 }
 
 /* Ways a save fails.  Each makes the folder or file fail and gives a part
@@ -661,5 +683,122 @@ TEST_P(SaveRoundTrip, EveryLineButTheToolsOwnKeepsItsBytes)
 
 INSTANTIATE_TEST_SUITE_P(Files, SaveRoundTrip, ::testing::ValuesIn(round_trips),
                          [](const auto &info) { return std::string(info.param.name); });
+
+#ifndef _WIN32
+/* A file near the size limit, made of one piece repeated, and what a save
+ * of choose()'s values makes of it: what it costs must stay a small
+ * multiple of its size (Allegro keeps each line it reads in blocks of its
+ * own), and nothing of it may be lost. */
+struct HugeFile {
+   const char *name;
+   size_t size;
+   std::string head, piece;
+   std::string (*saved)(const HugeFile &c, size_t pieces);
+};
+
+void PrintTo(const HugeFile &c, std::ostream *os)
+{
+   *os << c.name;
+}
+
+std::string repeated(const std::string &piece, size_t n)
+{
+   std::string s;
+   s.reserve(piece.size() * n);
+   for (size_t i = 0; i < n; i++)
+      s += piece;
+   return s;
+}
+
+/* every line kept, the tool's sections after them */
+std::string kept_then(const HugeFile &c, size_t n, const std::string &between)
+{
+   return c.head + repeated(c.piece, n) + between + chosen();
+}
+
+const HugeFile huge_files[] = {
+   { "blank_lines", MAX_SETTINGS_SIZE, "", "\n", [](const HugeFile &c, size_t n) { return kept_then(c, n, ""); } },
+   { "tiny_unknown_keys", 16 << 20, "", "a=\n", [](const HugeFile &c, size_t n) { return kept_then(c, n, "\n"); } },
+   { "section_headers", 16 << 20, "", "[a]\n", [](const HugeFile &c, size_t n) { return kept_then(c, n, "\n"); } },
+   { "wide_characters", 16 << 20, "", "\xC3\xA9=\n", [](const HugeFile &c, size_t n) { return kept_then(c, n, "\n"); } },
+   { "one_line", 16 << 20, "#", "x", [](const HugeFile &c, size_t n) { return kept_then(c, n, "\n\n"); } },
+   /* only the first is the tool's; the others stay as they are */
+   { "the_tools_key_repeated", 16 << 20, "[Joystick]\nnr=1\n", "nr=1\n",
+     [](const HugeFile &c, size_t n) {
+        std::string rest = chosen();
+        return "[Joystick]\nnr = 2\n" + repeated(c.piece, n) + "use = no\n\n" + rest.substr(0, rest.find("\n[Joystick]"));
+     } },
+   /* the tool's own line, which the save replaces */
+   { "the_tools_key_on_one_line", 16 << 20, "[Graphics]\ngamma = 1.2", " ",
+     [](const HugeFile &, size_t) {
+        std::string rest = chosen();
+        return "[Graphics]\ngamma = 1.200000\nres_x = 800\nres_y = 600\nbpp = 24\nz_buf = 15\n" + rest.substr(rest.find("\n[Sound]"));
+     } },
+};
+
+/* Kilobytes of a /proc/self/status line, or -1 */
+long status_kb(const char *field)
+{
+   std::ifstream status("/proc/self/status");
+   for (std::string line; std::getline(status, line);)
+      if (line.rfind(field, 0) == 0)
+         return std::stol(line.substr(strlen(field)));
+   return -1;
+}
+
+class HugeSave : public SafeSave, public ::testing::WithParamInterface<HugeFile> {
+protected:
+   /* Loads, chooses and saves in a child process, which reports the most
+    * memory it held above what it held before, in bytes; -1 when the save
+    * failed or the system could not tell. */
+   long long peak_of_load_and_save()
+   {
+      int out[2];
+      if (pipe(out) != 0)
+         return -1;
+      pid_t pid = fork();
+      if (pid == 0) {
+         long long peak = -1;
+         long before = status_kb("VmRSS:");
+         /* "5": the high-water mark starts again from what is held now */
+         if (std::ofstream("/proc/self/clear_refs") << "5" << std::flush) {
+            choose();
+            std::string reason;
+            bool saved = save_settings(file, the_dialog, reason);
+            long most = status_kb("VmHWM:");
+            if (saved && before > 0 && most > 0)
+               peak = (most - before) * 1024LL;
+         }
+         _exit(::write(out[1], &peak, sizeof peak) == sizeof peak ? 0 : 1);
+      }
+      close(out[1]);
+      long long peak = -1;
+      if (read(out[0], &peak, sizeof peak) != sizeof peak)
+         peak = -1;
+      close(out[0]);
+      waitpid(pid, nullptr, 0);
+      return peak;
+   }
+};
+
+TEST_P(HugeSave, CostsAtMostSixteenTimesItsSizeAndKeepsEveryByte)
+{
+   const HugeFile &c = GetParam();
+   const size_t size = c.size;
+   size_t pieces = (size - c.head.size()) / c.piece.size();
+   std::ofstream(file, std::ios::binary) << c.head + repeated(c.piece, pieces);
+   long long peak = peak_of_load_and_save();
+   ASSERT_GE(peak, 0) << "the save failed, or the memory it took is unknown";
+   EXPECT_LE(peak, 16LL * (long long)size) << peak / (1 << 20) << " MiB";
+   RecordProperty("peak_mib", (int)(peak >> 20));
+   std::string saved = slurp(file);
+   std::string want = c.saved(c, pieces);
+   EXPECT_TRUE(saved == want) << "the saved file differs from byte " << std::mismatch(saved.begin(), saved.end(), want.begin(), want.end()).first - saved.begin() << " of " << saved.size() << " (" << want.size() << " wanted)";
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HugeSave, ::testing::ValuesIn(huge_files),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+#endif
 
 } // namespace
