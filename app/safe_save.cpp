@@ -92,6 +92,10 @@ bool save(const std::string &name, DIALOG *d, std::string &reason)
       reason = "the new content did not read back as written";
       return false;
    }
+   /* a file shared by hard links is written where it is, as editors do,
+    * so that every name sees the new settings */
+   if (exists && platform_has_other_names(file))
+      return platform_write_in_place(file, old, content, reason);
    platform_remove_stale_new_files(file);
    Replaced replaced = platform_replace_file(file, content, reason);
    if (replaced != Replaced::no_room_beside || !exists)

@@ -12,8 +12,14 @@
 #ifdef _WIN32
 #include <winalleg.h>
 #else
+#include <cstddef>
+#include <grp.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #endif
@@ -212,6 +218,74 @@ TEST_F(SafeSave, ANewFileTakesTheUmaskAndAReplacedOneKeepsItsMode)
    fs::permissions(file, fs::perms(0604));
    ASSERT_TRUE(save_settings(file, the_dialog, reason)) << reason;
    EXPECT_EQ(fs::status(file).permissions(), fs::perms(0604));
+}
+
+TEST_F(SafeSave, AFileWithAnotherNameIsWrittenWhereItIsForBothNames)
+{
+   write("[Net]\nport = 1\n");
+   fs::path other = dir / "other.cfg";
+   fs::create_hard_link(file, other);
+   choose();
+   std::string reason;
+   ASSERT_TRUE(save_settings(file, the_dialog, reason)) << reason;
+   EXPECT_EQ(fs::hard_link_count(file), 2u);
+   EXPECT_EQ(slurp(other), slurp(file));
+   EXPECT_NE(slurp(other).find("port = 1\n"), std::string::npos);
+   expect_choices_read_back();
+}
+
+/* Links to a settings file not made yet, as a profile folder has them:
+ * (name, what it leads to) made in order, and the file they end at. */
+struct LinkChain {
+   const char *name;
+   std::vector<std::pair<std::string, std::string>> links;
+   std::string file;
+};
+
+void PrintTo(const LinkChain &c, std::ostream *os)
+{
+   *os << c.name;
+}
+
+const LinkChain link_chains[] = {
+   { "relative", { { "setup.cfg", "profile/setup.cfg" } }, "profile/setup.cfg" },
+   { "absolute", { { "setup.cfg", "@/profile/setup.cfg" } }, "profile/setup.cfg" },
+   /* each relative link from its own folder */
+   { "chained", { { "setup.cfg", "links/game.cfg" }, { "links/game.cfg", "../profile/setup.cfg" } },
+     "profile/setup.cfg" },
+};
+
+class SaveThroughLinks : public SafeSave, public ::testing::WithParamInterface<LinkChain> {};
+
+TEST_P(SaveThroughLinks, MakesTheFileTheyLeadToAndTheyStay)
+{
+   const LinkChain &c = GetParam();
+   fs::create_directory(dir / "profile");
+   fs::create_directory(dir / "links");
+   for (const auto &[name, to] : c.links)
+      fs::create_symlink(to[0] == '@' ? dir.string() + to.substr(1) : to, dir / name);
+   choose();
+   std::string reason;
+   ASSERT_TRUE(save_settings(file, the_dialog, reason)) << reason;
+   for (const auto &link : c.links)
+      EXPECT_TRUE(fs::is_symlink(dir / link.first)) << link.first;
+   EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / c.file)));
+   expect_choices_read_back();
+}
+
+INSTANTIATE_TEST_SUITE_P(Chains, SaveThroughLinks, ::testing::ValuesIn(link_chains),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(SafeSave, LinksInALoopFailTheSaveAndStay)
+{
+   fs::create_symlink("loop.cfg", file);
+   fs::create_symlink("setup.cfg", dir / "loop.cfg");
+   choose();
+   std::string reason;
+   EXPECT_FALSE(save_settings(file, the_dialog, reason));
+   EXPECT_NE(reason.find("Too many levels of symbolic links"), std::string::npos) << reason;
+   EXPECT_TRUE(fs::is_symlink(file));
+   EXPECT_TRUE(fs::is_symlink(dir / "loop.cfg"));
 }
 
 TEST_F(SafeSave, ALinkToTheFileStaysALink)
@@ -424,20 +498,42 @@ TEST_F(SafeSave, AFileSizeLimitFailsTheSaveInsteadOfEndingTheTool)
    EXPECT_EQ(folder_entries(), std::vector<std::string>{ "setup.cfg" });
 }
 
-/* Runs save_settings in a child process as a user other than root, whose
- * folder refuses it a new file while the file itself is its own; the
- * child's exit status: 0 saved, 1 not saved, 2 could not arrange it. */
-int save_as_player(const fs::path &dir, const std::string &file, rlim_t size_limit = RLIM_INFINITY)
+constexpr uid_t player = 65534;
+
+/* fallocate fails in this process as on a file system without it (NFSv3,
+ * FUSE mounts such as sshfs) */
+bool refuse_fallocate()
 {
-   constexpr uid_t player = 65534;
-   if (geteuid() != 0 || chown(file.c_str(), player, player) != 0)
+   struct sock_filter filter[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fallocate, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EOPNOTSUPP),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+   };
+   struct sock_fprog program = { sizeof filter / sizeof *filter, filter };
+   return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+/* How a player's save is run. */
+struct AsPlayer {
+   rlim_t size_limit = RLIM_INFINITY;
+   gid_t group = player;   /* a group the player belongs to besides its own */
+   bool no_fallocate = false;
+};
+
+/* Runs save_settings in a child process as a user other than root; the
+ * child's exit status: 0 saved, 1 not saved, 2 could not arrange it. */
+int save_as(const std::string &file, const AsPlayer &how)
+{
+   if (geteuid() != 0)
       return 2;
-   fs::permissions(dir, fs::perms(0555));
    pid_t pid = fork();
    if (pid == 0) {
-      if (setgid(player) != 0 || setuid(player) != 0)
+      if (setgroups(1, &how.group) != 0 || setgid(player) != 0 || setuid(player) != 0)
          _exit(2);
-      struct rlimit limit = { size_limit, size_limit };
+      if (how.no_fallocate && !refuse_fallocate())
+         _exit(2);
+      struct rlimit limit = { how.size_limit, how.size_limit };
       setrlimit(RLIMIT_FSIZE, &limit);
       std::string reason;
       bool saved = save_settings(file, the_dialog, reason);
@@ -446,22 +542,55 @@ int save_as_player(const fs::path &dir, const std::string &file, rlim_t size_lim
    }
    int status = 0;
    waitpid(pid, &status, 0);
-   fs::permissions(dir, fs::perms::owner_all);
    return WIFEXITED(status) ? WEXITSTATUS(status) : 3;
+}
+
+/* A player's save of its own file in a folder that refuses it a new file. */
+int save_as_player(const fs::path &dir, const std::string &file, const AsPlayer &how = {})
+{
+   if (geteuid() != 0 || chown(file.c_str(), player, player) != 0)
+      return 2;
+   fs::permissions(dir, fs::perms(0555));
+   int status = save_as(file, how);
+   fs::permissions(dir, fs::perms::owner_all);
+   return status;
 }
 
 TEST_F(SafeSave, AWritableFileInAFolderThatTakesNoNewFileIsWrittenInPlace)
 {
-   const std::string before = "# the game's\n[Sound]\nvolume = 7\n";
-   write(before);
+   /* also where the file system has no fallocate and the C library makes
+    * the room itself, reading a byte of each block the file has */
+   for (bool no_fallocate : { false, true }) {
+      const std::string pad = std::string(8000, '#') + "\n";
+      write(pad + "# the game's\n[Sound]\nvolume = 7\n");
+      choose();
+      int status = save_as_player(dir, file, { .no_fallocate = no_fallocate });
+      if (status == 2)
+         GTEST_SKIP() << "needs root to act as a player";
+      EXPECT_EQ(status, 0) << no_fallocate;
+      EXPECT_EQ(slurp(file).rfind(pad + "# the game's\n[Sound]\nvolume = 33\nmusic = no\n", 0), 0u) << slurp(file);
+      expect_choices_read_back();
+      EXPECT_EQ(folder_entries(), std::vector<std::string>{ "setup.cfg" });
+   }
+}
+
+TEST_F(SafeSave, AnotherPlayersFileKeepsItsGroupWhereThePlayerIsInIt)
+{
+   constexpr uid_t owner = 4243;
+   constexpr gid_t group = 4242;
+   write("[Net]\nport = 1\n");
+   if (geteuid() != 0 || chown(file.c_str(), owner, group) != 0)
+      GTEST_SKIP() << "needs root to act as players";
+   fs::permissions(file, fs::perms(0664));
+   fs::permissions(dir, fs::perms::all);
    choose();
-   int status = save_as_player(dir, file);
-   if (status == 2)
-      GTEST_SKIP() << "needs root to act as a player";
-   EXPECT_EQ(status, 0);
-   EXPECT_EQ(slurp(file).rfind("# the game's\n[Sound]\nvolume = 33\nmusic = no\n", 0), 0u) << slurp(file);
+   EXPECT_EQ(save_as(file, { .group = group }), 0);
+   struct stat st;
+   ASSERT_EQ(stat(file.c_str(), &st), 0);
+   EXPECT_EQ(st.st_uid, player);
+   EXPECT_EQ(st.st_gid, group);
+   EXPECT_EQ(st.st_mode & 07777, 0664u);
    expect_choices_read_back();
-   EXPECT_EQ(folder_entries(), std::vector<std::string>{ "setup.cfg" });
 }
 
 TEST_F(SafeSave, AFailedWriteInPlaceLeavesTheOldFile)
@@ -470,7 +599,7 @@ TEST_F(SafeSave, AFailedWriteInPlaceLeavesTheOldFile)
    write(before);
    choose();
    /* room for the old file, not for the new one */
-   int status = save_as_player(dir, file, before.size() + 100);
+   int status = save_as_player(dir, file, { .size_limit = before.size() + 100 });
    if (status == 2)
       GTEST_SKIP() << "needs root to act as a player";
    EXPECT_EQ(status, 1);
