@@ -610,6 +610,33 @@ TEST_F(SafeSave, AFailedWriteInPlaceLeavesTheOldFile)
 #endif
 
 #ifdef _WIN32
+/* Only a name that leads nowhere is a missing file: a file that can't be
+ * looked at for any other reason refuses the save, which would otherwise
+ * build the file from nothing and lose every line the tool doesn't own. */
+TEST_F(SafeSave, OnlyANameThatLeadsNowhereIsAMissingFile)
+{
+   const std::string refused = file + "<";   /* a name the system can't look up */
+   const struct {
+      std::string name;
+      FileRead want;
+   } cases[] = {
+      { file, FileRead::missing },
+      { (dir / "no-folder" / "setup.cfg").string(), FileRead::missing },
+      { refused, FileRead::failed },
+   };
+   for (const auto &c : cases) {
+      std::string content, reason;
+      EXPECT_EQ(platform_read_file(c.name, content, reason), c.want) << c.name << ": " << reason;
+   }
+   choose();
+   std::string reason;
+   EXPECT_FALSE(save_settings(refused, the_dialog, reason));
+   EXPECT_EQ(reason.rfind("cannot read it: ", 0), 0u) << reason;
+}
+
+#endif
+
+#ifdef _WIN32
 /* A process started suspended: it runs until it is ended. */
 PROCESS_INFORMATION start_process()
 {
