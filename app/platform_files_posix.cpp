@@ -71,6 +71,7 @@ FileRead platform_read_file(const std::string &name, std::string &content, std::
       result = FileRead::failed;
    }
    else {
+      content.reserve((size_t)st.st_size);
       char buf[65536];
       for (;;) {
          ssize_t n = read(fd, buf, sizeof buf);

@@ -945,7 +945,10 @@ TEST_P(HugeSave, CostsAtMostSixteenTimesItsSizeAndKeepsEveryByte)
    std::ofstream(file, std::ios::binary) << c.head + repeated(c.piece, pieces);
    long long peak = peak_of_load_and_save();
    ASSERT_GE(peak, 0) << "the save failed, or the memory it took is unknown";
+#ifndef __SANITIZE_ADDRESS__
+   /* (AddressSanitizer holds on to freed memory: its figures are its own) */
    EXPECT_LE(peak, 16LL * (long long)size) << peak / (1 << 20) << " MiB";
+#endif
    RecordProperty("peak_mib", (int)(peak >> 20));
    std::string saved = slurp(file);
    std::string want = c.saved(c, pieces);
