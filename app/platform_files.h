@@ -20,8 +20,12 @@ enum class FileKind { missing, regular, other };
 /* What is there under the name; size is set for a regular file. */
 FileKind platform_file_kind(const std::string &name, long long &size);
 
-/* The file a link leads to, or name itself when it is no link. */
+/* The file a link leads to, or name itself when it is no link.  The file
+ * need not be there yet: a save then makes it. */
 std::string platform_link_target(const std::string &name);
+
+/* Whether the file has other names (hard links) than this one. */
+bool platform_has_other_names(const std::string &file);
 
 /* Whether the existing file may be written; a file marked read-only stays
  * as it is, also for root. */

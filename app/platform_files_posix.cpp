@@ -7,7 +7,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <filesystem>
+#include <climits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -71,6 +71,7 @@ FileRead platform_read_file(const std::string &name, std::string &content, std::
       result = FileRead::failed;
    }
    else {
+      content.reserve((size_t)st.st_size);
       char buf[65536];
       for (;;) {
          ssize_t n = read(fd, buf, sizeof buf);
@@ -108,11 +109,29 @@ FileKind platform_file_kind(const std::string &name, long long &size)
 
 std::string platform_link_target(const std::string &name)
 {
-   std::error_code ec;
-   if (!std::filesystem::is_symlink(name, ec))
-      return name;
-   std::string file = std::filesystem::canonical(name, ec).string();
-   return ec || file.empty() ? name : file;
+   /* followed one by one, as the system would, since the last one may
+    * lead to a file not made yet; a loop is left to the system, whose
+    * reading of the name then fails */
+   std::string file = name;
+   for (int depth = 0; depth < 40; depth++) {
+      struct stat st;
+      if (lstat(file.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+         return file;
+      std::string target(PATH_MAX, '\0');
+      ssize_t n = readlink(file.c_str(), target.data(), target.size());
+      if (n <= 0 || (size_t)n >= target.size())
+         return name;
+      target.resize((size_t)n);
+      std::string folder = folder_of(file);
+      file = target[0] == '/' ? target : folder + (folder.back() == '/' ? "" : "/") + target;
+   }
+   return name;
+}
+
+bool platform_has_other_names(const std::string &file)
+{
+   struct stat st;
+   return stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1;
 }
 
 bool platform_file_writable(const std::string &file, std::string &reason)
@@ -147,8 +166,10 @@ Replaced platform_replace_file(const std::string &file, const std::string &conte
    if (exists) {
       /* the new file takes the old one's place with its permissions */
       fchmod(fd, old.st_mode & 07777);
-      if (fchown(fd, old.st_uid, old.st_gid) != 0) {
-         /* only the owner or root may give it away; it stays ours */
+      /* only root may give it away: then it is ours, in the old group
+       * where we belong to it, so that the group's players can still save */
+      if (fchown(fd, old.st_uid, old.st_gid) != 0 && fchown(fd, (uid_t)-1, old.st_gid) != 0) {
+         /* it stays in our own group */
       }
    }
    const char *failed = nullptr;
@@ -184,7 +205,9 @@ Replaced platform_replace_file(const std::string &file, const std::string &conte
 bool platform_write_in_place(const std::string &file, const std::string &old, const std::string &content,
                              std::string &reason)
 {
-   int fd = open(file.c_str(), O_WRONLY | O_CLOEXEC);
+   /* read-write: where the file system has no fallocate (NFSv3, FUSE
+    * mounts), the C library makes the room by reading and writing */
+   int fd = open(file.c_str(), O_RDWR | O_CLOEXEC);
    if (fd < 0) {
       reason = "cannot open it for writing: " + error_text(errno);
       return false;

@@ -86,13 +86,16 @@ bool running(DWORD pid)
 FileRead platform_read_file(const std::string &name, std::string &content, std::string &reason)
 {
    content.clear();
-   long long size = 0;
-   FileKind kind = platform_file_kind(name, size);
-   if (kind == FileKind::missing) {
-      reason = error_text(ERROR_FILE_NOT_FOUND);
-      return FileRead::missing;
+   /* only a name that leads nowhere is a missing file: a file that can't
+    * be looked at (refused, in use, a failing disk) must not be taken for
+    * none, or a save would build its content from nothing */
+   WIN32_FILE_ATTRIBUTE_DATA a;
+   if (!GetFileAttributesExW(wide_name(name).c_str(), GetFileExInfoStandard, &a)) {
+      DWORD err = GetLastError();
+      reason = error_text(err);
+      return missing_error(err) ? FileRead::missing : FileRead::failed;
    }
-   if (kind != FileKind::regular) {
+   if (a.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) {
       reason = "it is not a regular file";
       return FileRead::failed;
    }
@@ -151,6 +154,13 @@ std::string platform_link_target(const std::string &name)
    if (file.compare(0, 4, "\\\\?\\") == 0 && file.size() > 6 && file[5] == ':')
       file.erase(0, 4);
    return file;
+}
+
+bool platform_has_other_names(const std::string &file)
+{
+   Handle h(open_file(file, 0, SHARE_ALL, OPEN_EXISTING));
+   BY_HANDLE_FILE_INFORMATION info;
+   return h.ok() && GetFileInformationByHandle(h.get(), &info) && info.nNumberOfLinks > 1;
 }
 
 bool platform_file_writable(const std::string &file, std::string &reason)

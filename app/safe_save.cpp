@@ -3,6 +3,7 @@
 #include "setup.h"
 #include "platform_files.h"
 #include <cstdio>
+#include <new>
 #include <vector>
 
 namespace {
@@ -44,7 +45,7 @@ std::vector<Setting> values_to_write(DIALOG *d)
 /* The new content as the game's Allegro reads it gives every value. */
 bool reads_back(const std::string &content, const std::vector<Setting> &values)
 {
-   select_text(as_allegro_reads(content));
+   select_text(lines_allegro_needs(content, values));
    bool same = true;
    for (const Setting &v : values) {
       const char *got = get_config_string(v.section.c_str(), v.key.c_str(), nullptr);
@@ -58,14 +59,21 @@ bool reads_back(const std::string &content, const std::vector<Setting> &values)
 
 void open_settings(const std::string &file)
 {
-   std::string content, reason;
-   platform_read_file(file, content, reason);
-   select_text(as_allegro_reads(content));
+   try {
+      std::string content, reason;
+      platform_read_file(file, content, reason);
+      select_text(lines_allegro_needs(content, tool_keys()));
+   }
+   catch (const std::bad_alloc &) {
+      /* as an unreadable file: the defaults */
+      select_nothing();
+   }
 }
 
-bool save_settings(const std::string &name, DIALOG *d, std::string &reason)
+namespace {
+
+bool save(const std::string &name, DIALOG *d, std::string &reason)
 {
-   FileSizeSignalIgnored keep_running;
    /* a link to the file stays a link: the file it leads to is replaced */
    std::string file = platform_link_target(name);
    std::string old, why;
@@ -84,6 +92,10 @@ bool save_settings(const std::string &name, DIALOG *d, std::string &reason)
       reason = "the new content did not read back as written";
       return false;
    }
+   /* a file shared by hard links is written where it is, as editors do,
+    * so that every name sees the new settings */
+   if (exists && platform_has_other_names(file))
+      return platform_write_in_place(file, old, content, reason);
    platform_remove_stale_new_files(file);
    Replaced replaced = platform_replace_file(file, content, reason);
    if (replaced != Replaced::no_room_beside || !exists)
@@ -94,4 +106,19 @@ bool save_settings(const std::string &name, DIALOG *d, std::string &reason)
       return true;
    reason = beside + "; " + reason;
    return false;
+}
+
+} // namespace
+
+bool save_settings(const std::string &name, DIALOG *d, std::string &reason)
+{
+   FileSizeSignalIgnored keep_running;
+   try {
+      return save(name, d, reason);
+   }
+   catch (const std::bad_alloc &) {
+      select_nothing();
+      reason = "there is not enough memory for it";
+      return false;
+   }
 }

@@ -17,17 +17,26 @@ constexpr size_t SAFE_WIDE_LINE = 250;
  * Every other byte, and every line break, stays as it was. */
 std::string safe_for_allegro(const std::string &bytes);
 
-/* The lines that Allegro's reader finds in the raw bytes, as the game
- * reads the file, given to it safely: in those bytes a byte with n leading
- * one bits starts a character of n bytes whatever follows, so a broken
- * character near a line's end swallows the line break after it.  Each such
- * line becomes one line of safe_for_allegro text. */
-std::string as_allegro_reads(const std::string &bytes);
-
 /* One value that a save sets, as Allegro's set_config_string takes it. */
 struct Setting {
    std::string section, key, text;
 };
+
+/* The sections and keys that load_cfg reads (settings.cpp), in its order,
+ * without values. */
+const std::vector<Setting> &tool_keys();
+
+/* The lines of the file that Allegro's reader needs to find each of keys
+ * (their text is not looked at) as the game finds it in the whole file:
+ * the first line of each key in its section, under that section's header.
+ * The game's reader, on raw bytes, takes a byte with n leading one bits
+ * as a character of n bytes whatever follows, so a broken character near
+ * a line's end swallows the line break after it; each line given is one
+ * line as that reader finds it, in safe_for_allegro text.  Lines of other
+ * keys and sections are left out: Allegro keeps each line it reads in
+ * several blocks of memory, which for a file of millions of short lines
+ * would be many times the file's size. */
+std::string lines_allegro_needs(const std::string &bytes, const std::vector<Setting> &keys);
 
 /* The line break that Allegro's configuration writer puts after each line. */
 #ifdef _WIN32
@@ -44,7 +53,7 @@ inline constexpr const char *CONFIG_LINE_END = "\n";
  * bytes, whatever they are; each line ends with CONFIG_LINE_END, as
  * Allegro's writer ends it.  Unlike Allegro, a key added to a section
  * never runs past the next section's header, and a line of the tool's own
- * that would follow a line swallowing its line break (as_allegro_reads)
+ * that would follow a line swallowing its line break (lines_allegro_needs)
  * gets empty lines before it until it starts a line for Allegro. */
 std::string with_settings(const std::string &bytes, const std::vector<Setting> &settings);
 

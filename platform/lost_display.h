@@ -12,8 +12,9 @@
  * program in the message. */
 void lost_display_watch(const char *program);
 
-/* While held, an end waits (for at most ten seconds) until it is released:
- * for a save under way, which must not be cut short. */
+/* While held, an end waits until it is released, however long that takes:
+ * for a save under way, which must not be cut short.  Taking the hold
+ * while the program is already ending waits for that end instead. */
 void lost_display_hold(bool hold);
 
 /* Stops watching for the window's end, before the program closes its

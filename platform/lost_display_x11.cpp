@@ -41,7 +41,9 @@ std::atomic<Display *> own_display{ nullptr };
       for (;;)
          pause();
    }
-   for (int waited = 0; held && waited < 1000; waited++)
+   /* a save under way is finished first, however long it takes: cut
+    * short, a file written in place would be left half written */
+   while (held)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
    char line[256];
    int n = snprintf(line, sizeof line, "%s: %s\n", program_name, why);
@@ -108,6 +110,14 @@ void lost_display_watch(const char *program)
 void lost_display_hold(bool hold)
 {
    held = hold;
+   /* An end that began before the hold saw no hold and goes on: nothing
+    * may start then.  (Each side sets its flag before it looks at the
+    * other's, so at least one of them sees the other.) */
+   if (hold && ending) {
+      held = false;
+      for (;;)
+         pause();
+   }
 }
 
 void lost_display_stop(void)

@@ -1,4 +1,5 @@
 #include "headless.h"
+#include "platform_files.h"
 #include "safe_save.h"
 #include "settings_text.h"
 #include "setup.h"
@@ -12,8 +13,14 @@
 #ifdef _WIN32
 #include <winalleg.h>
 #else
+#include <cstddef>
+#include <grp.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #endif
@@ -214,6 +221,74 @@ TEST_F(SafeSave, ANewFileTakesTheUmaskAndAReplacedOneKeepsItsMode)
    EXPECT_EQ(fs::status(file).permissions(), fs::perms(0604));
 }
 
+TEST_F(SafeSave, AFileWithAnotherNameIsWrittenWhereItIsForBothNames)
+{
+   write("[Net]\nport = 1\n");
+   fs::path other = dir / "other.cfg";
+   fs::create_hard_link(file, other);
+   choose();
+   std::string reason;
+   ASSERT_TRUE(save_settings(file, the_dialog, reason)) << reason;
+   EXPECT_EQ(fs::hard_link_count(file), 2u);
+   EXPECT_EQ(slurp(other), slurp(file));
+   EXPECT_NE(slurp(other).find("port = 1\n"), std::string::npos);
+   expect_choices_read_back();
+}
+
+/* Links to a settings file not made yet, as a profile folder has them:
+ * (name, what it leads to) made in order, and the file they end at. */
+struct LinkChain {
+   const char *name;
+   std::vector<std::pair<std::string, std::string>> links;
+   std::string file;
+};
+
+void PrintTo(const LinkChain &c, std::ostream *os)
+{
+   *os << c.name;
+}
+
+const LinkChain link_chains[] = {
+   { "relative", { { "setup.cfg", "profile/setup.cfg" } }, "profile/setup.cfg" },
+   { "absolute", { { "setup.cfg", "@/profile/setup.cfg" } }, "profile/setup.cfg" },
+   /* each relative link from its own folder */
+   { "chained", { { "setup.cfg", "links/game.cfg" }, { "links/game.cfg", "../profile/setup.cfg" } },
+     "profile/setup.cfg" },
+};
+
+class SaveThroughLinks : public SafeSave, public ::testing::WithParamInterface<LinkChain> {};
+
+TEST_P(SaveThroughLinks, MakesTheFileTheyLeadToAndTheyStay)
+{
+   const LinkChain &c = GetParam();
+   fs::create_directory(dir / "profile");
+   fs::create_directory(dir / "links");
+   for (const auto &[name, to] : c.links)
+      fs::create_symlink(to[0] == '@' ? dir.string() + to.substr(1) : to, dir / name);
+   choose();
+   std::string reason;
+   ASSERT_TRUE(save_settings(file, the_dialog, reason)) << reason;
+   for (const auto &link : c.links)
+      EXPECT_TRUE(fs::is_symlink(dir / link.first)) << link.first;
+   EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / c.file)));
+   expect_choices_read_back();
+}
+
+INSTANTIATE_TEST_SUITE_P(Chains, SaveThroughLinks, ::testing::ValuesIn(link_chains),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(SafeSave, LinksInALoopFailTheSaveAndStay)
+{
+   fs::create_symlink("loop.cfg", file);
+   fs::create_symlink("setup.cfg", dir / "loop.cfg");
+   choose();
+   std::string reason;
+   EXPECT_FALSE(save_settings(file, the_dialog, reason));
+   EXPECT_NE(reason.find("Too many levels of symbolic links"), std::string::npos) << reason;
+   EXPECT_TRUE(fs::is_symlink(file));
+   EXPECT_TRUE(fs::is_symlink(dir / "loop.cfg"));
+}
+
 TEST_F(SafeSave, ALinkToTheFileStaysALink)
 {
    std::string real = (dir / "real.cfg").string();
@@ -253,6 +328,27 @@ TEST_F(SafeSave, NothingIsWrittenAtExitOrByAnotherFlush)
    save_cfg(the_dialog);   // into the configuration open_settings selected
    flush_config_file();
    EXPECT_EQ(slurp(file), before);
+}
+
+/* Allegro is given only the lines of the keys in tool_keys(): they must be
+ * every key that load_cfg reads and save_cfg writes, in its sections. */
+TEST_F(SafeSave, TheToolsKeysAreThoseItReadsAndWrites)
+{
+   set_config_data("", 0);
+   load_cfg(the_dialog);
+   save_cfg(the_dialog);
+   std::vector<std::string> written, known;
+   const char **sections = nullptr;
+   for (int s = 0, n = list_config_sections(&sections); s < n; s++) {
+      const char **keys = nullptr;
+      for (int k = 0, m = list_config_entries(sections[s], &keys); k < m; k++)
+         written.push_back(std::string(sections[s]) + "/" + keys[k]);
+      free_config_entries(&keys);
+   }
+   free_config_entries(&sections);
+   for (const Setting &k : tool_keys())
+      known.push_back("[" + k.section + "]/" + k.key);
+   EXPECT_EQ(written, known);
 }
 
 /* Ways a save fails.  Each makes the folder or file fail and gives a part
@@ -406,20 +502,42 @@ TEST_F(SafeSave, AFileSizeLimitFailsTheSaveInsteadOfEndingTheTool)
    EXPECT_EQ(folder_entries(), std::vector<std::string>{ "setup.cfg" });
 }
 
-/* Runs save_settings in a child process as a user other than root, whose
- * folder refuses it a new file while the file itself is its own; the
- * child's exit status: 0 saved, 1 not saved, 2 could not arrange it. */
-int save_as_player(const fs::path &dir, const std::string &file, rlim_t size_limit = RLIM_INFINITY)
+constexpr uid_t player = 65534;
+
+/* fallocate fails in this process as on a file system without it (NFSv3,
+ * FUSE mounts such as sshfs) */
+bool refuse_fallocate()
 {
-   constexpr uid_t player = 65534;
-   if (geteuid() != 0 || chown(file.c_str(), player, player) != 0)
+   struct sock_filter filter[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fallocate, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EOPNOTSUPP),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+   };
+   struct sock_fprog program = { sizeof filter / sizeof *filter, filter };
+   return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+/* How a player's save is run. */
+struct AsPlayer {
+   rlim_t size_limit = RLIM_INFINITY;
+   gid_t group = player;   /* a group the player belongs to besides its own */
+   bool no_fallocate = false;
+};
+
+/* Runs save_settings in a child process as a user other than root; the
+ * child's exit status: 0 saved, 1 not saved, 2 could not arrange it. */
+int save_as(const std::string &file, const AsPlayer &how)
+{
+   if (geteuid() != 0)
       return 2;
-   fs::permissions(dir, fs::perms(0555));
    pid_t pid = fork();
    if (pid == 0) {
-      if (setgid(player) != 0 || setuid(player) != 0)
+      if (setgroups(1, &how.group) != 0 || setgid(player) != 0 || setuid(player) != 0)
          _exit(2);
-      struct rlimit limit = { size_limit, size_limit };
+      if (how.no_fallocate && !refuse_fallocate())
+         _exit(2);
+      struct rlimit limit = { how.size_limit, how.size_limit };
       setrlimit(RLIMIT_FSIZE, &limit);
       std::string reason;
       bool saved = save_settings(file, the_dialog, reason);
@@ -428,22 +546,55 @@ int save_as_player(const fs::path &dir, const std::string &file, rlim_t size_lim
    }
    int status = 0;
    waitpid(pid, &status, 0);
-   fs::permissions(dir, fs::perms::owner_all);
    return WIFEXITED(status) ? WEXITSTATUS(status) : 3;
+}
+
+/* A player's save of its own file in a folder that refuses it a new file. */
+int save_as_player(const fs::path &dir, const std::string &file, const AsPlayer &how = {})
+{
+   if (geteuid() != 0 || chown(file.c_str(), player, player) != 0)
+      return 2;
+   fs::permissions(dir, fs::perms(0555));
+   int status = save_as(file, how);
+   fs::permissions(dir, fs::perms::owner_all);
+   return status;
 }
 
 TEST_F(SafeSave, AWritableFileInAFolderThatTakesNoNewFileIsWrittenInPlace)
 {
-   const std::string before = "# the game's\n[Sound]\nvolume = 7\n";
-   write(before);
+   /* also where the file system has no fallocate and the C library makes
+    * the room itself, reading a byte of each block the file has */
+   for (bool no_fallocate : { false, true }) {
+      const std::string pad = std::string(8000, '#') + "\n";
+      write(pad + "# the game's\n[Sound]\nvolume = 7\n");
+      choose();
+      int status = save_as_player(dir, file, { .no_fallocate = no_fallocate });
+      if (status == 2)
+         GTEST_SKIP() << "needs root to act as a player";
+      EXPECT_EQ(status, 0) << no_fallocate;
+      EXPECT_EQ(slurp(file).rfind(pad + "# the game's\n[Sound]\nvolume = 33\nmusic = no\n", 0), 0u) << slurp(file);
+      expect_choices_read_back();
+      EXPECT_EQ(folder_entries(), std::vector<std::string>{ "setup.cfg" });
+   }
+}
+
+TEST_F(SafeSave, AnotherPlayersFileKeepsItsGroupWhereThePlayerIsInIt)
+{
+   constexpr uid_t owner = 4243;
+   constexpr gid_t group = 4242;
+   write("[Net]\nport = 1\n");
+   if (geteuid() != 0 || chown(file.c_str(), owner, group) != 0)
+      GTEST_SKIP() << "needs root to act as players";
+   fs::permissions(file, fs::perms(0664));
+   fs::permissions(dir, fs::perms::all);
    choose();
-   int status = save_as_player(dir, file);
-   if (status == 2)
-      GTEST_SKIP() << "needs root to act as a player";
-   EXPECT_EQ(status, 0);
-   EXPECT_EQ(slurp(file).rfind("# the game's\n[Sound]\nvolume = 33\nmusic = no\n", 0), 0u) << slurp(file);
+   EXPECT_EQ(save_as(file, { .group = group }), 0);
+   struct stat st;
+   ASSERT_EQ(stat(file.c_str(), &st), 0);
+   EXPECT_EQ(st.st_uid, player);
+   EXPECT_EQ(st.st_gid, group);
+   EXPECT_EQ(st.st_mode & 07777, 0664u);
    expect_choices_read_back();
-   EXPECT_EQ(folder_entries(), std::vector<std::string>{ "setup.cfg" });
 }
 
 TEST_F(SafeSave, AFailedWriteInPlaceLeavesTheOldFile)
@@ -452,12 +603,39 @@ TEST_F(SafeSave, AFailedWriteInPlaceLeavesTheOldFile)
    write(before);
    choose();
    /* room for the old file, not for the new one */
-   int status = save_as_player(dir, file, before.size() + 100);
+   int status = save_as_player(dir, file, { .size_limit = before.size() + 100 });
    if (status == 2)
       GTEST_SKIP() << "needs root to act as a player";
    EXPECT_EQ(status, 1);
    EXPECT_EQ(slurp(file), before);
    EXPECT_EQ(folder_entries(), std::vector<std::string>{ "setup.cfg" });
+}
+
+#endif
+
+#ifdef _WIN32
+/* Only a name that leads nowhere is a missing file: a file that can't be
+ * looked at for any other reason refuses the save, which would otherwise
+ * build the file from nothing and lose every line the tool doesn't own. */
+TEST_F(SafeSave, OnlyANameThatLeadsNowhereIsAMissingFile)
+{
+   const std::string refused = file + "<";   /* a name the system can't look up */
+   const struct {
+      std::string name;
+      FileRead want;
+   } cases[] = {
+      { file, FileRead::missing },
+      { (dir / "no-folder" / "setup.cfg").string(), FileRead::missing },
+      { refused, FileRead::failed },
+   };
+   for (const auto &c : cases) {
+      std::string content, reason;
+      EXPECT_EQ(platform_read_file(c.name, content, reason), c.want) << c.name << ": " << reason;
+   }
+   choose();
+   std::string reason;
+   EXPECT_FALSE(save_settings(refused, the_dialog, reason));
+   EXPECT_EQ(reason.rfind("cannot read it: ", 0), 0u) << reason;
 }
 
 #endif
@@ -665,5 +843,125 @@ TEST_P(SaveRoundTrip, EveryLineButTheToolsOwnKeepsItsBytes)
 
 INSTANTIATE_TEST_SUITE_P(Files, SaveRoundTrip, ::testing::ValuesIn(round_trips),
                          [](const auto &info) { return std::string(info.param.name); });
+
+#ifndef _WIN32
+/* A file near the size limit, made of one piece repeated, and what a save
+ * of choose()'s values makes of it: what it costs must stay a small
+ * multiple of its size (Allegro keeps each line it reads in blocks of its
+ * own), and nothing of it may be lost. */
+struct HugeFile {
+   const char *name;
+   size_t size;
+   std::string head, piece;
+   std::string (*saved)(const HugeFile &c, size_t pieces);
+};
+
+void PrintTo(const HugeFile &c, std::ostream *os)
+{
+   *os << c.name;
+}
+
+std::string repeated(const std::string &piece, size_t n)
+{
+   std::string s;
+   s.reserve(piece.size() * n);
+   for (size_t i = 0; i < n; i++)
+      s += piece;
+   return s;
+}
+
+/* every line kept, the tool's sections after them */
+std::string kept_then(const HugeFile &c, size_t n, const std::string &between)
+{
+   return c.head + repeated(c.piece, n) + between + chosen();
+}
+
+const HugeFile huge_files[] = {
+   { "blank_lines", MAX_SETTINGS_SIZE, "", "\n", [](const HugeFile &c, size_t n) { return kept_then(c, n, ""); } },
+   { "tiny_unknown_keys", 16 << 20, "", "a=\n", [](const HugeFile &c, size_t n) { return kept_then(c, n, "\n"); } },
+   { "section_headers", 16 << 20, "", "[a]\n", [](const HugeFile &c, size_t n) { return kept_then(c, n, "\n"); } },
+   { "wide_characters", 16 << 20, "", "\xC3\xA9=\n", [](const HugeFile &c, size_t n) { return kept_then(c, n, "\n"); } },
+   { "one_line", 16 << 20, "#", "x", [](const HugeFile &c, size_t n) { return kept_then(c, n, "\n\n"); } },
+   /* only the first is the tool's; the others stay as they are */
+   { "the_tools_key_repeated", 16 << 20, "[Joystick]\nnr=1\n", "nr=1\n",
+     [](const HugeFile &c, size_t n) {
+        std::string rest = chosen();
+        return "[Joystick]\nnr = 2\n" + repeated(c.piece, n) + "use = no\n\n" + rest.substr(0, rest.find("\n[Joystick]"));
+     } },
+   /* the tool's own line, which the save replaces */
+   { "the_tools_key_on_one_line", 16 << 20, "[Graphics]\ngamma = 1.2", " ",
+     [](const HugeFile &, size_t) {
+        std::string rest = chosen();
+        return "[Graphics]\ngamma = 1.200000\nres_x = 800\nres_y = 600\nbpp = 24\nz_buf = 15\n" + rest.substr(rest.find("\n[Sound]"));
+     } },
+};
+
+/* Kilobytes of a /proc/self/status line, or -1 */
+long status_kb(const char *field)
+{
+   std::ifstream status("/proc/self/status");
+   for (std::string line; std::getline(status, line);)
+      if (line.rfind(field, 0) == 0)
+         return std::stol(line.substr(strlen(field)));
+   return -1;
+}
+
+class HugeSave : public SafeSave, public ::testing::WithParamInterface<HugeFile> {
+protected:
+   /* Loads, chooses and saves in a child process, which reports the most
+    * memory it held above what it held before, in bytes; -1 when the save
+    * failed or the system could not tell. */
+   long long peak_of_load_and_save()
+   {
+      int out[2];
+      if (pipe(out) != 0)
+         return -1;
+      pid_t pid = fork();
+      if (pid == 0) {
+         long long peak = -1;
+         long before = status_kb("VmRSS:");
+         /* "5": the high-water mark starts again from what is held now */
+         if (std::ofstream("/proc/self/clear_refs") << "5" << std::flush) {
+            choose();
+            std::string reason;
+            bool saved = save_settings(file, the_dialog, reason);
+            long most = status_kb("VmHWM:");
+            if (saved && before > 0 && most > 0)
+               peak = (most - before) * 1024LL;
+         }
+         _exit(::write(out[1], &peak, sizeof peak) == sizeof peak ? 0 : 1);
+      }
+      close(out[1]);
+      long long peak = -1;
+      if (read(out[0], &peak, sizeof peak) != sizeof peak)
+         peak = -1;
+      close(out[0]);
+      waitpid(pid, nullptr, 0);
+      return peak;
+   }
+};
+
+TEST_P(HugeSave, CostsAtMostSixteenTimesItsSizeAndKeepsEveryByte)
+{
+   const HugeFile &c = GetParam();
+   const size_t size = c.size;
+   size_t pieces = (size - c.head.size()) / c.piece.size();
+   std::ofstream(file, std::ios::binary) << c.head + repeated(c.piece, pieces);
+   long long peak = peak_of_load_and_save();
+   ASSERT_GE(peak, 0) << "the save failed, or the memory it took is unknown";
+#ifndef __SANITIZE_ADDRESS__
+   /* (AddressSanitizer holds on to freed memory: its figures are its own) */
+   EXPECT_LE(peak, 16LL * (long long)size) << peak / (1 << 20) << " MiB";
+#endif
+   RecordProperty("peak_mib", (int)(peak >> 20));
+   std::string saved = slurp(file);
+   std::string want = c.saved(c, pieces);
+   EXPECT_TRUE(saved == want) << "the saved file differs from byte " << std::mismatch(saved.begin(), saved.end(), want.begin(), want.end()).first - saved.begin() << " of " << saved.size() << " (" << want.size() << " wanted)";
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HugeSave, ::testing::ValuesIn(huge_files),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+#endif
 
 } // namespace
