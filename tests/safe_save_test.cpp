@@ -284,7 +284,7 @@ TEST_F(SafeSave, LinksInALoopFailTheSaveAndStay)
    choose();
    std::string reason;
    EXPECT_FALSE(save_settings(file, the_dialog, reason));
-   EXPECT_NE(reason.find("Too many levels of symbolic links"), std::string::npos) << reason;
+   EXPECT_NE(reason.find(strerror(ELOOP)), std::string::npos) << reason;
    EXPECT_TRUE(fs::is_symlink(file));
    EXPECT_TRUE(fs::is_symlink(dir / "loop.cfg"));
 }
