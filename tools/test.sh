@@ -20,9 +20,11 @@ cmake --build build -j"$jobs"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-# the tool with the Allegro it ships with, built with UndefinedBehaviorSanitizer
-# too: a hand-edited setup.cfg must not make the library's GUI overflow
-allegro_ub=$(ALLEGRO_C_FLAGS="-g -fsanitize=undefined" bash tools/linux-allegro.sh)
+# the tool with the Allegro it ships with, built with the sanitizer's check of
+# signed overflow: a hand-edited setup.cfg must not make the library's GUI
+# overflow.  (Allegro's own code shifts into the sign bit by design, so the
+# rest of UndefinedBehaviorSanitizer's checks stay off there.)
+allegro_ub=$(ALLEGRO_C_FLAGS="-g -fsanitize=signed-integer-overflow" bash tools/linux-allegro.sh)
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DSETUP_SANITIZE=ON -DALLEGRO_ROOT="$allegro_ub" $parts >/dev/null
 cmake --build build-sanitize -j"$jobs"
 (cd build-sanitize && ctest --output-on-failure)
