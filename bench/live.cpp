@@ -123,10 +123,10 @@ bool poll(P &&pred, double timeout_s = 10, double every_s = 0.001)
    }
 }
 
-bool window_shown(XWindow &w)
+bool window_shown(XWindow &w, int width = WIN_W, int height = WIN_H)
 {
    w.win = 0;
-   return w.find(WIN_W, WIN_H, milliseconds(0));
+   return w.find(width, height, milliseconds(0));
 }
 
 struct Point {
@@ -147,11 +147,32 @@ std::vector<Rgb> read(XWindow &w, const std::vector<Point> &probes)
 const std::vector<Point> tool_probes = { { 3, 3 }, { 15, 302 }, { 60, 270 } };
 /* The bare window draws nothing: its cleared screen. */
 const std::vector<Point> bare_probes = { { 3, 3 }, { 60, 270 } };
+/* The floor shows the start picture only: where the tool's probe looks, and
+ * the picture's other corner. */
+const std::vector<Point> picture_probes = { { 60, 270 }, { 400, 40 } };
+/* The peer's window is its own size: a spread of points over it (see
+ * peer_probes). */
 
 struct Program {
    std::string exe, cwd;
-   const std::vector<Point> *probes;
+   std::vector<Point> probes;
+   int width = WIN_W, height = WIN_H;
 };
+
+/* Debian's chocolate-doom package: its settings program, timed beside ours
+ * when it is installed. */
+const char *const peer_exe = "/usr/games/chocolate-setup";
+constexpr int peer_width = 640, peer_height = 480;
+
+/* A grid of points inside a window of the given size. */
+std::vector<Point> grid_probes(int width, int height)
+{
+   std::vector<Point> out;
+   for (int j = 1; j <= 3; j++)
+      for (int i = 1; i <= 3; i++)
+         out.push_back({ width * i / 4, height * j / 4 });
+   return out;
+}
 
 /* The probes' colours once the program has settled; empty when no window
  * showed up. */
@@ -159,10 +180,10 @@ std::vector<Rgb> settled_frame(const XServer &x, const Program &prog)
 {
    XWindow w(x.display());
    Process p(prog.exe, x.display(), prog.cwd);
-   if (!w.find(WIN_W, WIN_H))
+   if (!w.find(prog.width, prog.height))
       return {};
    pause_s(1.5);
-   std::vector<Rgb> frame = read(w, *prog.probes);
+   std::vector<Rgb> frame = read(w, prog.probes);
    return frame;
 }
 
@@ -174,17 +195,17 @@ double time_to_frame(const XServer &x, const Program &prog, const std::vector<Rg
 {
    XWindow w(x.display());
    /* the previous run's window must be gone first */
-   poll([&] { return !window_shown(w); });
+   poll([&] { return !window_shown(w, prog.width, prog.height); });
    auto t0 = clk::now();
    Process p(prog.exe, x.display(), prog.cwd);
-   /* finer polls than the few milliseconds that separate the two */
-   if (!poll([&] { return window_shown(w); }, 10, 0.00025)) {
+   /* finer polls than the few milliseconds that separate the programs */
+   if (!poll([&] { return window_shown(w, prog.width, prog.height); }, 10, 0.00025)) {
       failure = prog.exe + ": no window";
       return -1;
    }
    mapped = since(t0);
    std::vector<Rgb> seen;
-   if (!poll([&] { return (seen = read(w, *prog.probes)) == frame; }, 10, 0.00025)) {
+   if (!poll([&] { return (seen = read(w, prog.probes)) == frame; }, 10, 0.00025)) {
       std::ostringstream why;
       why << prog.exe << " showed";
       for (size_t i = 0; i < seen.size(); i++)
@@ -195,6 +216,35 @@ double time_to_frame(const XServer &x, const Program &prog, const std::vector<Rg
    return since(t0);
 }
 
+/* The size of the topmost viewable top-level window of the display, which
+ * holds only the program's own (no window manager); false without one
+ * within timeout_s. */
+bool top_window_size(const std::string &display, int &width, int &height, double timeout_s)
+{
+   Display *dpy = XOpenDisplay(display.c_str());
+   if (!dpy)
+      return false;
+   bool found = poll([&] {
+      Window root = DefaultRootWindow(dpy), parent, *children = nullptr;
+      unsigned n = 0;
+      bool seen = false;
+      if (XQueryTree(dpy, root, &root, &parent, &children, &n))
+         for (unsigned i = n; i-- > 0 && !seen;) {
+            XWindowAttributes a;
+            if (XGetWindowAttributes(dpy, children[i], &a) && a.map_state == IsViewable && a.width > 1) {
+               width = a.width;
+               height = a.height;
+               seen = true;
+            }
+         }
+      if (children)
+         XFree(children);
+      return seen;
+   }, timeout_s, 0.01);
+   XCloseDisplay(dpy);
+   return found;
+}
+
 void bm_startup(benchmark::State &state)
 {
    XSetErrorHandler(ignore_x_error);
@@ -203,48 +253,76 @@ void bm_startup(benchmark::State &state)
       state.SkipWithError("Xvfb did not start");
       return;
    }
-   /* both programs start from the same folder */
+   /* all start from the same folder */
    Install install;
    std::filesystem::copy_file(BARE_WINDOW_PATH, install.file("bare_window"));
-   Program tool{ install.file("setup"), install.dir(), &tool_probes };
-   Program bare{ install.file("bare_window"), install.dir(), &bare_probes };
+   std::filesystem::copy_file(BARE_PICTURE_PATH, install.file("bare_picture"));
+   struct Timed {
+      const char *name;
+      Program prog;
+      std::vector<Rgb> frame;
+      std::vector<double> frame_s, mapped_s;
+   };
+   std::vector<Timed> timed = {
+      { "bare", { install.file("bare_window"), install.dir(), bare_probes }, {}, {}, {} },
+      { "floor", { install.file("bare_picture"), install.dir(), picture_probes }, {}, {}, {} },
+      { "setup", { install.file("setup"), install.dir(), tool_probes }, {}, {}, {} },
+   };
+   /* the peer shows its first screen: its window's size is learnt from a
+    * first start, and its frame from a grid of points over it */
+   if (access(peer_exe, X_OK) == 0) {
+      Program peer{ peer_exe, install.dir(), {} };
+      {
+         Process p(peer.exe, x.display(), peer.cwd);
+         if (!top_window_size(x.display(), peer.width, peer.height, 10)) {
+            state.SkipWithError("chocolate-setup showed no window");
+            return;
+         }
+      }
+      peer.probes = grid_probes(peer.width, peer.height);
+      XWindow w(x.display());
+      poll([&] { return !window_shown(w, peer.width, peer.height); });
+      timed.push_back({ "peer", peer, {}, {}, {} });
+   }
 
-   std::vector<Rgb> tool_frame = settled_frame(x, tool);
-   std::vector<Rgb> bare_frame = settled_frame(x, bare);
-   if (tool_frame.empty() || bare_frame.empty() || tool_frame[0] != background) {
-      state.SkipWithError("a window did not show up or the tool did not paint");
+   for (Timed &t : timed) {
+      t.frame = settled_frame(x, t.prog);
+      if (t.frame.empty()) {
+         state.SkipWithError((t.prog.exe + ": no window").c_str());
+         return;
+      }
+   }
+   const Rgb black{ 0, 0, 0 };
+   if (timed[2].frame[0] != background ||
+       std::count(timed[1].frame.begin(), timed[1].frame.end(), black) > 0) {
+      state.SkipWithError("the tool or the floor did not paint");
       return;
    }
 
-   std::vector<double> tool_s, bare_s, tool_mapped_s, bare_mapped_s;
    for (auto _ : state) {
-      /* alternate, so that both meet the same moments of the machine */
+      /* in turn, so that all meet the same moments of the machine */
       for (int i = 0; i < bench_options.startup_runs; i++) {
-         double mapped = 0;
-         std::string failure;
-         double b = time_to_frame(x, bare, bare_frame, mapped, failure);
-         bare_mapped_s.push_back(mapped);
-         double t = b < 0 ? -1 : time_to_frame(x, tool, tool_frame, mapped, failure);
-         tool_mapped_s.push_back(mapped);
-         if (b < 0 || t < 0) {
-            state.SkipWithError(("no first frame within 10 s: " + failure).c_str());
-            return;
+         for (Timed &t : timed) {
+            double mapped = 0;
+            std::string failure;
+            double s = time_to_frame(x, t.prog, t.frame, mapped, failure);
+            if (s < 0) {
+               state.SkipWithError(("no first frame within 10 s: " + failure).c_str());
+               return;
+            }
+            t.frame_s.push_back(s);
+            t.mapped_s.push_back(mapped);
+            if (bench_options.verbose)
+               fprintf(stderr, "start %2d: %s %.1f ms (window %.1f)\n", i, t.name, s * 1e3, mapped * 1e3);
          }
-         bare_s.push_back(b);
-         tool_s.push_back(t);
-         if (bench_options.verbose)
-            fprintf(stderr, "start %2d: bare %.1f ms (window %.1f), setup %.1f ms (window %.1f)\n", i,
-                    b * 1e3, bare_mapped_s.back() * 1e3, t * 1e3, tool_mapped_s.back() * 1e3);
       }
-      state.SetIterationTime(median(tool_s));
+      state.SetIterationTime(median(timed[2].frame_s));
    }
-   double t = median(tool_s), b = median(bare_s);
-   state.counters["setup_ms"] = t * 1e3;
-   state.counters["bare_ms"] = b * 1e3;
-   state.counters["ratio"] = t / b;
-   state.counters["setup_mapped_ms"] = median(tool_mapped_s) * 1e3;
-   state.counters["bare_mapped_ms"] = median(bare_mapped_s) * 1e3;
-   state.counters["runs"] = (double)tool_s.size();
+   for (Timed &t : timed) {
+      state.counters[std::string(t.name) + "_ms"] = median(t.frame_s) * 1e3;
+      state.counters[std::string(t.name) + "_mapped_ms"] = median(t.mapped_s) * 1e3;
+   }
+   state.counters["runs"] = (double)timed[2].frame_s.size();
 }
 
 /* A running program and the X connection that looks at its window. */
@@ -500,6 +578,7 @@ void bm_key_latency(benchmark::State &state)
       state.SetIterationTime(median(latency));
    }
    state.counters["expose_p99_ms"] = percentile(stormy, 99) * 1e3;
+   state.counters["expose_median_ms"] = median(stormy) * 1e3;
    state.counters["expose_max_ms"] = *std::max_element(stormy.begin(), stormy.end()) * 1e3;
    std::vector<double> sorted = latency;
    std::sort(sorted.begin(), sorted.end());
