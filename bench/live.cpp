@@ -162,7 +162,6 @@ struct Program {
 /* Debian's chocolate-doom package: its settings program, timed beside ours
  * when it is installed. */
 const char *const peer_exe = "/usr/games/chocolate-setup";
-constexpr int peer_width = 640, peer_height = 480;
 
 /* A grid of points inside a window of the given size. */
 std::vector<Point> grid_probes(int width, int height)
