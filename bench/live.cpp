@@ -14,11 +14,13 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <random>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 
 const char *const idle_states[] = { "start", "graphics", "sound", "control", "chooser" };
@@ -150,8 +152,8 @@ const std::vector<Point> bare_probes = { { 3, 3 }, { 60, 270 } };
 /* The floor shows the start picture only: where the tool's probe looks, and
  * the picture's other corner. */
 const std::vector<Point> picture_probes = { { 60, 270 }, { 400, 40 } };
-/* The peer's window is its own size: a spread of points over it (see
- * peer_probes). */
+/* The peer's window is its own size: points of what it shows (see
+ * content_probes). */
 
 struct Program {
    std::string exe, cwd;
@@ -163,25 +165,50 @@ struct Program {
  * when it is installed. */
 const char *const peer_exe = "/usr/games/chocolate-setup";
 
-/* A grid of points inside a window of the given size. */
-std::vector<Point> grid_probes(int width, int height)
+/* Points of a settled window that show what the program drew: in each
+ * cell of a 3 by 3 grid the first pixel in another colour than the
+ * window's commonest one (its background), and one of the background. */
+std::vector<Point> content_probes(XWindow &w, int width, int height)
 {
+   std::vector<Rgb> all = w.pixels(0, 0, width, height);
+   if (all.size() != (size_t)width * (size_t)height)
+      return {};
+   std::map<std::tuple<int, int, int>, int> counts;
+   for (const Rgb &c : all)
+      counts[{ c.r, c.g, c.b }]++;
+   auto common = std::max_element(counts.begin(), counts.end(),
+                                  [](const auto &a, const auto &b) { return a.second < b.second; })->first;
+   Rgb bg{ std::get<0>(common), std::get<1>(common), std::get<2>(common) };
    std::vector<Point> out;
-   for (int j = 1; j <= 3; j++)
-      for (int i = 1; i <= 3; i++)
-         out.push_back({ width * i / 4, height * j / 4 });
+   for (int cy = 0; cy < 3; cy++)
+      for (int cx = 0; cx < 3; cx++) {
+         bool found = false;
+         for (int y = height * cy / 3; y < height * (cy + 1) / 3 && !found; y++)
+            for (int x = width * cx / 3; x < width * (cx + 1) / 3 && !found; x++)
+               if (!(all[(size_t)y * (size_t)width + (size_t)x] == bg)) {
+                  out.push_back({ x, y });
+                  found = true;
+               }
+      }
+   for (size_t i = 0; i < all.size(); i++)
+      if (all[i] == bg) {
+         out.push_back({ (int)(i % (size_t)width), (int)(i / (size_t)width) });
+         break;
+      }
    return out;
 }
 
-/* The probes' colours once the program has settled; empty when no window
- * showed up. */
-std::vector<Rgb> settled_frame(const XServer &x, const Program &prog)
+/* The probes' colours once the program has settled (probes it has none of
+ * are learnt from what it shows); empty when no window showed up. */
+std::vector<Rgb> settled_frame(const XServer &x, Program &prog)
 {
    XWindow w(x.display());
    Process p(prog.exe, x.display(), prog.cwd);
    if (!w.find(prog.width, prog.height))
       return {};
    pause_s(1.5);
+   if (prog.probes.empty())
+      prog.probes = content_probes(w, prog.width, prog.height);
    std::vector<Rgb> frame = read(w, prog.probes);
    return frame;
 }
@@ -204,7 +231,14 @@ double time_to_frame(const XServer &x, const Program &prog, const std::vector<Rg
    }
    mapped = since(t0);
    std::vector<Rgb> seen;
-   if (!poll([&] { return (seen = read(w, prog.probes)) == frame; }, 10, 0.00025)) {
+   /* a program may put another window in place of its first (SDL does) */
+   auto shows_frame = [&] {
+      seen = read(w, prog.probes);
+      if (!seen.empty() && seen[0] == Rgb{ -1, -1, -1 })
+         window_shown(w, prog.width, prog.height);
+      return seen == frame;
+   };
+   if (!poll(shows_frame, 10, 0.00025)) {
       std::ostringstream why;
       why << prog.exe << " showed";
       for (size_t i = 0; i < seen.size(); i++)
@@ -278,7 +312,6 @@ void bm_startup(benchmark::State &state)
             return;
          }
       }
-      peer.probes = grid_probes(peer.width, peer.height);
       XWindow w(x.display());
       poll([&] { return !window_shown(w, peer.width, peer.height); });
       timed.push_back({ "peer", peer, {}, {}, {} });
@@ -293,7 +326,8 @@ void bm_startup(benchmark::State &state)
    }
    const Rgb black{ 0, 0, 0 };
    if (timed[2].frame[0] != background ||
-       std::count(timed[1].frame.begin(), timed[1].frame.end(), black) > 0) {
+       std::count(timed[1].frame.begin(), timed[1].frame.end(), black) > 0 ||
+       (timed.size() > 3 && timed[3].frame.size() < 2)) {
       state.SkipWithError("the tool or the floor did not paint");
       return;
    }
@@ -366,9 +400,10 @@ bool start_both(benchmark::State &state, Install &install, Running &tool, Runnin
    return false;
 }
 
-/* One idle window: CPU and wake-ups of both programs. */
+/* One idle window: CPU and wake-ups of the programs (the peer's: 0 when it
+ * is not installed). */
 struct IdleSample {
-   double tool_cpu, bare_cpu, tool_wakeups, bare_wakeups;
+   double tool_cpu, bare_cpu, tool_wakeups, bare_wakeups, peer_cpu, peer_wakeups;
 };
 
 void bm_idle(benchmark::State &state)
@@ -384,9 +419,25 @@ void bm_idle(benchmark::State &state)
       return;
    }
 
+   /* the peer waits on its first screen, on an X server of its own, all
+    * the while */
+   XServer peer_x;
+   std::unique_ptr<Process> peer;
+   int peer_w = 0, peer_h = 0;
+   if (access(peer_exe, X_OK) == 0 && peer_x.ok()) {
+      peer = std::make_unique<Process>(peer_exe, peer_x.display(), install.dir());
+      if (!top_window_size(peer_x.display(), peer_w, peer_h, 10)) {
+         state.SkipWithError("chocolate-setup showed no window");
+         return;
+      }
+   }
+   std::vector<double> peer_cpu, peer_wakeups;
+
    auto now = [&] {
+      pid_t p = peer ? peer->id() : 0;
       return IdleSample{ process_cpu_seconds(tool.pid()), process_cpu_seconds(bare.pid()),
-                         voluntary_switches(tool.pid()), voluntary_switches(bare.pid()) };
+                         voluntary_switches(tool.pid()), voluntary_switches(bare.pid()),
+                         p ? process_cpu_seconds(p) : 0, p ? voluntary_switches(p) : 0 };
    };
    /* the median of several windows: percent of one core and wake-ups a
     * second, of the whole tool and the whole bare program */
@@ -402,6 +453,8 @@ void bm_idle(benchmark::State &state)
          bare_cpu.push_back((b.bare_cpu - a.bare_cpu) / wall * 100);
          tool_wakeups.push_back((b.tool_wakeups - a.tool_wakeups) / wall);
          bare_wakeups.push_back((b.bare_wakeups - a.bare_wakeups) / wall);
+         peer_cpu.push_back((b.peer_cpu - a.peer_cpu) / wall * 100);
+         peer_wakeups.push_back((b.peer_wakeups - a.peer_wakeups) / wall);
       }
       std::string n = name;
       state.counters[n + "_process_pct"] = median(tool_cpu);
@@ -438,6 +491,10 @@ void bm_idle(benchmark::State &state)
       }
       measure("chooser");
       state.SetIterationTime(bench_options.idle_seconds * bench_options.idle_windows * idle_state_count);
+   }
+   if (peer) {
+      state.counters["peer_pct"] = median(peer_cpu);
+      state.counters["peer_wakeups"] = median(peer_wakeups);
    }
    double t = peak_kib(tool.pid()), b = peak_kib(bare.pid());
    state.counters["setup_peak_kib"] = t;

@@ -205,6 +205,10 @@ public:
             t << "| (wake-ups a second) | " << fixed(wakeups, 1) << " | " << fixed(bare_wakeups, 1) << " | | ≤ 2 | "
               << check(wakeups <= 2, "idle " + where + ": " + fixed(wakeups, 1) + " wake-ups a second") << " |\n";
          }
+         if (o->counters.count("peer_pct"))
+            t << "| (chocolate-setup on its first screen, all the while, " << windows << " each) | | | "
+              << fixed(o->counter("peer_pct"), 2) << " %, " << fixed(o->counter("peer_wakeups"), 1)
+              << " wake-ups a second | | |\n";
          double over = o->counter("peak_over_kib");
          t << "| peak memory (VmHWM) | " << fixed(o->counter("setup_peak_kib") / 1024, 2) << " MiB | "
            << fixed(o->counter("bare_peak_kib") / 1024, 2) << " MiB | " << (over >= 0 ? "+" : "")
