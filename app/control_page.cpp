@@ -163,7 +163,7 @@ int get_button(DIALOG *d)
 
 /* Reads d1 (the action), x and y: the name of the action's key, drawn on
  * every message so that it stays on top of the page.  The dialog loop sends
- * an idle message every few milliseconds; where the screen shows the name
+ * an idle message with each pass; where the screen shows the name
  * already, painting the same pixels again is left out, so that a waiting
  * page sends nothing to the display.  A redraw (MSG_DRAW) comes after the
  * page was painted over, so it paints without looking. */

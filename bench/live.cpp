@@ -14,11 +14,13 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <random>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 
 const char *const idle_states[] = { "start", "graphics", "sound", "control", "chooser" };
@@ -123,10 +125,10 @@ bool poll(P &&pred, double timeout_s = 10, double every_s = 0.001)
    }
 }
 
-bool window_shown(XWindow &w)
+bool window_shown(XWindow &w, int width = WIN_W, int height = WIN_H)
 {
    w.win = 0;
-   return w.find(WIN_W, WIN_H, milliseconds(0));
+   return w.find(width, height, milliseconds(0));
 }
 
 struct Point {
@@ -147,22 +149,67 @@ std::vector<Rgb> read(XWindow &w, const std::vector<Point> &probes)
 const std::vector<Point> tool_probes = { { 3, 3 }, { 15, 302 }, { 60, 270 } };
 /* The bare window draws nothing: its cleared screen. */
 const std::vector<Point> bare_probes = { { 3, 3 }, { 60, 270 } };
+/* The floor shows the start picture only: where the tool's probe looks, and
+ * the picture's other corner. */
+const std::vector<Point> picture_probes = { { 60, 270 }, { 400, 40 } };
+/* The peer's window is its own size: points of what it shows (see
+ * content_probes). */
 
 struct Program {
    std::string exe, cwd;
-   const std::vector<Point> *probes;
+   std::vector<Point> probes;
+   int width = WIN_W, height = WIN_H;
 };
 
-/* The probes' colours once the program has settled; empty when no window
- * showed up. */
-std::vector<Rgb> settled_frame(const XServer &x, const Program &prog)
+/* Debian's chocolate-doom package: its settings program, timed beside ours
+ * when it is installed. */
+const char *const peer_exe = "/usr/games/chocolate-setup";
+
+/* Points of a settled window that show what the program drew: in each
+ * cell of a 3 by 3 grid the first pixel in another colour than the
+ * window's commonest one (its background), and one of the background. */
+std::vector<Point> content_probes(XWindow &w, int width, int height)
+{
+   std::vector<Rgb> all = w.pixels(0, 0, width, height);
+   if (all.size() != (size_t)width * (size_t)height)
+      return {};
+   std::map<std::tuple<int, int, int>, int> counts;
+   for (const Rgb &c : all)
+      counts[{ c.r, c.g, c.b }]++;
+   auto common = std::max_element(counts.begin(), counts.end(),
+                                  [](const auto &a, const auto &b) { return a.second < b.second; })->first;
+   Rgb bg{ std::get<0>(common), std::get<1>(common), std::get<2>(common) };
+   std::vector<Point> out;
+   for (int cy = 0; cy < 3; cy++)
+      for (int cx = 0; cx < 3; cx++) {
+         bool found = false;
+         for (int y = height * cy / 3; y < height * (cy + 1) / 3 && !found; y++)
+            for (int x = width * cx / 3; x < width * (cx + 1) / 3 && !found; x++)
+               if (!(all[(size_t)y * (size_t)width + (size_t)x] == bg)) {
+                  out.push_back({ x, y });
+                  found = true;
+               }
+      }
+   for (size_t i = 0; i < all.size(); i++)
+      if (all[i] == bg) {
+         out.push_back({ (int)(i % (size_t)width), (int)(i / (size_t)width) });
+         break;
+      }
+   return out;
+}
+
+/* The probes' colours once the program has settled (probes it has none of
+ * are learnt from what it shows); empty when no window showed up. */
+std::vector<Rgb> settled_frame(const XServer &x, Program &prog)
 {
    XWindow w(x.display());
    Process p(prog.exe, x.display(), prog.cwd);
-   if (!w.find(WIN_W, WIN_H))
+   if (!w.find(prog.width, prog.height))
       return {};
    pause_s(1.5);
-   std::vector<Rgb> frame = read(w, *prog.probes);
+   if (prog.probes.empty())
+      prog.probes = content_probes(w, prog.width, prog.height);
+   std::vector<Rgb> frame = read(w, prog.probes);
    return frame;
 }
 
@@ -174,17 +221,24 @@ double time_to_frame(const XServer &x, const Program &prog, const std::vector<Rg
 {
    XWindow w(x.display());
    /* the previous run's window must be gone first */
-   poll([&] { return !window_shown(w); });
+   poll([&] { return !window_shown(w, prog.width, prog.height); });
    auto t0 = clk::now();
    Process p(prog.exe, x.display(), prog.cwd);
-   /* finer polls than the few milliseconds that separate the two */
-   if (!poll([&] { return window_shown(w); }, 10, 0.00025)) {
+   /* finer polls than the few milliseconds that separate the programs */
+   if (!poll([&] { return window_shown(w, prog.width, prog.height); }, 10, 0.00025)) {
       failure = prog.exe + ": no window";
       return -1;
    }
    mapped = since(t0);
    std::vector<Rgb> seen;
-   if (!poll([&] { return (seen = read(w, *prog.probes)) == frame; }, 10, 0.00025)) {
+   /* a program may put another window in place of its first (SDL does) */
+   auto shows_frame = [&] {
+      seen = read(w, prog.probes);
+      if (!seen.empty() && seen[0] == Rgb{ -1, -1, -1 })
+         window_shown(w, prog.width, prog.height);
+      return seen == frame;
+   };
+   if (!poll(shows_frame, 10, 0.00025)) {
       std::ostringstream why;
       why << prog.exe << " showed";
       for (size_t i = 0; i < seen.size(); i++)
@@ -195,6 +249,35 @@ double time_to_frame(const XServer &x, const Program &prog, const std::vector<Rg
    return since(t0);
 }
 
+/* The size of the topmost viewable top-level window of the display, which
+ * holds only the program's own (no window manager); false without one
+ * within timeout_s. */
+bool top_window_size(const std::string &display, int &width, int &height, double timeout_s)
+{
+   Display *dpy = XOpenDisplay(display.c_str());
+   if (!dpy)
+      return false;
+   bool found = poll([&] {
+      Window root = DefaultRootWindow(dpy), parent, *children = nullptr;
+      unsigned n = 0;
+      bool seen = false;
+      if (XQueryTree(dpy, root, &root, &parent, &children, &n))
+         for (unsigned i = n; i-- > 0 && !seen;) {
+            XWindowAttributes a;
+            if (XGetWindowAttributes(dpy, children[i], &a) && a.map_state == IsViewable && a.width > 1) {
+               width = a.width;
+               height = a.height;
+               seen = true;
+            }
+         }
+      if (children)
+         XFree(children);
+      return seen;
+   }, timeout_s, 0.01);
+   XCloseDisplay(dpy);
+   return found;
+}
+
 void bm_startup(benchmark::State &state)
 {
    XSetErrorHandler(ignore_x_error);
@@ -203,48 +286,76 @@ void bm_startup(benchmark::State &state)
       state.SkipWithError("Xvfb did not start");
       return;
    }
-   /* both programs start from the same folder */
+   /* all start from the same folder */
    Install install;
    std::filesystem::copy_file(BARE_WINDOW_PATH, install.file("bare_window"));
-   Program tool{ install.file("setup"), install.dir(), &tool_probes };
-   Program bare{ install.file("bare_window"), install.dir(), &bare_probes };
+   std::filesystem::copy_file(BARE_PICTURE_PATH, install.file("bare_picture"));
+   struct Timed {
+      const char *name;
+      Program prog;
+      std::vector<Rgb> frame;
+      std::vector<double> frame_s, mapped_s;
+   };
+   std::vector<Timed> timed = {
+      { "bare", { install.file("bare_window"), install.dir(), bare_probes }, {}, {}, {} },
+      { "floor", { install.file("bare_picture"), install.dir(), picture_probes }, {}, {}, {} },
+      { "setup", { install.file("setup"), install.dir(), tool_probes }, {}, {}, {} },
+   };
+   /* the peer shows its first screen: its window's size is learnt from a
+    * first start, and its frame from a grid of points over it */
+   if (access(peer_exe, X_OK) == 0) {
+      Program peer{ peer_exe, install.dir(), {} };
+      {
+         Process p(peer.exe, x.display(), peer.cwd);
+         if (!top_window_size(x.display(), peer.width, peer.height, 10)) {
+            state.SkipWithError("chocolate-setup showed no window");
+            return;
+         }
+      }
+      XWindow w(x.display());
+      poll([&] { return !window_shown(w, peer.width, peer.height); });
+      timed.push_back({ "peer", peer, {}, {}, {} });
+   }
 
-   std::vector<Rgb> tool_frame = settled_frame(x, tool);
-   std::vector<Rgb> bare_frame = settled_frame(x, bare);
-   if (tool_frame.empty() || bare_frame.empty() || tool_frame[0] != background) {
-      state.SkipWithError("a window did not show up or the tool did not paint");
+   for (Timed &t : timed) {
+      t.frame = settled_frame(x, t.prog);
+      if (t.frame.empty()) {
+         state.SkipWithError((t.prog.exe + ": no window").c_str());
+         return;
+      }
+   }
+   const Rgb black{ 0, 0, 0 };
+   if (timed[2].frame[0] != background ||
+       std::count(timed[1].frame.begin(), timed[1].frame.end(), black) > 0 ||
+       (timed.size() > 3 && timed[3].frame.size() < 2)) {
+      state.SkipWithError("the tool or the floor did not paint");
       return;
    }
 
-   std::vector<double> tool_s, bare_s, tool_mapped_s, bare_mapped_s;
    for (auto _ : state) {
-      /* alternate, so that both meet the same moments of the machine */
+      /* in turn, so that all meet the same moments of the machine */
       for (int i = 0; i < bench_options.startup_runs; i++) {
-         double mapped = 0;
-         std::string failure;
-         double b = time_to_frame(x, bare, bare_frame, mapped, failure);
-         bare_mapped_s.push_back(mapped);
-         double t = b < 0 ? -1 : time_to_frame(x, tool, tool_frame, mapped, failure);
-         tool_mapped_s.push_back(mapped);
-         if (b < 0 || t < 0) {
-            state.SkipWithError(("no first frame within 10 s: " + failure).c_str());
-            return;
+         for (Timed &t : timed) {
+            double mapped = 0;
+            std::string failure;
+            double s = time_to_frame(x, t.prog, t.frame, mapped, failure);
+            if (s < 0) {
+               state.SkipWithError(("no first frame within 10 s: " + failure).c_str());
+               return;
+            }
+            t.frame_s.push_back(s);
+            t.mapped_s.push_back(mapped);
+            if (bench_options.verbose)
+               fprintf(stderr, "start %2d: %s %.1f ms (window %.1f)\n", i, t.name, s * 1e3, mapped * 1e3);
          }
-         bare_s.push_back(b);
-         tool_s.push_back(t);
-         if (bench_options.verbose)
-            fprintf(stderr, "start %2d: bare %.1f ms (window %.1f), setup %.1f ms (window %.1f)\n", i,
-                    b * 1e3, bare_mapped_s.back() * 1e3, t * 1e3, tool_mapped_s.back() * 1e3);
       }
-      state.SetIterationTime(median(tool_s));
+      state.SetIterationTime(median(timed[2].frame_s));
    }
-   double t = median(tool_s), b = median(bare_s);
-   state.counters["setup_ms"] = t * 1e3;
-   state.counters["bare_ms"] = b * 1e3;
-   state.counters["ratio"] = t / b;
-   state.counters["setup_mapped_ms"] = median(tool_mapped_s) * 1e3;
-   state.counters["bare_mapped_ms"] = median(bare_mapped_s) * 1e3;
-   state.counters["runs"] = (double)tool_s.size();
+   for (Timed &t : timed) {
+      state.counters[std::string(t.name) + "_ms"] = median(t.frame_s) * 1e3;
+      state.counters[std::string(t.name) + "_mapped_ms"] = median(t.mapped_s) * 1e3;
+   }
+   state.counters["runs"] = (double)timed[2].frame_s.size();
 }
 
 /* A running program and the X connection that looks at its window. */
@@ -289,9 +400,10 @@ bool start_both(benchmark::State &state, Install &install, Running &tool, Runnin
    return false;
 }
 
-/* One idle window: CPU and wake-ups of both programs. */
+/* One idle window: CPU and wake-ups of the programs (the peer's: 0 when it
+ * is not installed). */
 struct IdleSample {
-   double tool_cpu, bare_cpu, tool_wakeups, bare_wakeups;
+   double tool_cpu, bare_cpu, tool_wakeups, bare_wakeups, peer_cpu, peer_wakeups;
 };
 
 void bm_idle(benchmark::State &state)
@@ -307,9 +419,25 @@ void bm_idle(benchmark::State &state)
       return;
    }
 
+   /* the peer waits on its first screen, on an X server of its own, all
+    * the while */
+   XServer peer_x;
+   std::unique_ptr<Process> peer;
+   int peer_w = 0, peer_h = 0;
+   if (access(peer_exe, X_OK) == 0 && peer_x.ok()) {
+      peer = std::make_unique<Process>(peer_exe, peer_x.display(), install.dir());
+      if (!top_window_size(peer_x.display(), peer_w, peer_h, 10)) {
+         state.SkipWithError("chocolate-setup showed no window");
+         return;
+      }
+   }
+   std::vector<double> peer_cpu, peer_wakeups;
+
    auto now = [&] {
+      pid_t p = peer ? peer->id() : 0;
       return IdleSample{ process_cpu_seconds(tool.pid()), process_cpu_seconds(bare.pid()),
-                         voluntary_switches(tool.pid()), voluntary_switches(bare.pid()) };
+                         voluntary_switches(tool.pid()), voluntary_switches(bare.pid()),
+                         p ? process_cpu_seconds(p) : 0, p ? voluntary_switches(p) : 0 };
    };
    /* the median of several windows: percent of one core and wake-ups a
     * second, of the whole tool and the whole bare program */
@@ -325,6 +453,8 @@ void bm_idle(benchmark::State &state)
          bare_cpu.push_back((b.bare_cpu - a.bare_cpu) / wall * 100);
          tool_wakeups.push_back((b.tool_wakeups - a.tool_wakeups) / wall);
          bare_wakeups.push_back((b.bare_wakeups - a.bare_wakeups) / wall);
+         peer_cpu.push_back((b.peer_cpu - a.peer_cpu) / wall * 100);
+         peer_wakeups.push_back((b.peer_wakeups - a.peer_wakeups) / wall);
       }
       std::string n = name;
       state.counters[n + "_process_pct"] = median(tool_cpu);
@@ -361,6 +491,10 @@ void bm_idle(benchmark::State &state)
       }
       measure("chooser");
       state.SetIterationTime(bench_options.idle_seconds * bench_options.idle_windows * idle_state_count);
+   }
+   if (peer) {
+      state.counters["peer_pct"] = median(peer_cpu);
+      state.counters["peer_wakeups"] = median(peer_wakeups);
    }
    double t = peak_kib(tool.pid()), b = peak_kib(bare.pid());
    state.counters["setup_peak_kib"] = t;
@@ -500,6 +634,7 @@ void bm_key_latency(benchmark::State &state)
       state.SetIterationTime(median(latency));
    }
    state.counters["expose_p99_ms"] = percentile(stormy, 99) * 1e3;
+   state.counters["expose_median_ms"] = median(stormy) * 1e3;
    state.counters["expose_max_ms"] = *std::max_element(stormy.begin(), stormy.end()) * 1e3;
    std::vector<double> sorted = latency;
    std::sort(sorted.begin(), sorted.end());

@@ -169,13 +169,22 @@ public:
       bool any = false;
       if (const Outcome *o = find("startup")) {
          any = true;
-         double r = o->counter("ratio");
-         t << "| start-up to first complete frame, median of " << fixed(o->counter("runs"), 0) << " | "
-           << fixed(o->counter("setup_ms"), 1) << " ms | " << fixed(o->counter("bare_ms"), 1) << " ms | "
-           << fixed(r, 2) << " times | ≤ 1.2 times | " << check(r <= 1.2, "start-up: " + fixed(r, 2) + " times the bare window")
+         double ms = o->counter("setup_ms"), bare = o->counter("bare_ms"), floor = o->counter("floor_ms");
+         double peer = o->counter("peer_ms");
+         std::string runs = "median of " + fixed(o->counter("runs"), 0);
+         t << "| start-up to first complete frame, " << runs << " | " << fixed(ms, 1) << " ms | " << fixed(bare, 1)
+           << " ms | " << fixed(ms / bare, 2) << " times | ≤ 1.2 times | "
+           << check(ms / bare <= 1.2, "start-up: " + fixed(ms / bare, 2) + " times the bare window") << " |\n";
+         t << "| (against the floor: the same window showing setup.dat's picture) | | " << fixed(floor, 1) << " ms | "
+           << fixed(ms / floor, 2) << " times | ≤ 1.1 times | "
+           << check(ms / floor <= 1.1, "start-up: " + fixed(ms / floor, 2) + " times the floor") << " |\n";
+         t << "| (against chocolate-setup, Debian's chocolate-doom package) | | "
+           << (peer > 0 ? fixed(peer, 1) + " ms | " + fixed(ms / peer, 2) + " times" : std::string("not installed |"))
+           << " | < 1 time | " << check(peer > 0 && ms < peer, peer > 0 ? "start-up: " + fixed(ms / peer, 2) + " times chocolate-setup's" : "chocolate-setup is not installed")
            << " |\n";
-         t << "| (window on screen) | " << fixed(o->counter("setup_mapped_ms"), 1) << " ms | "
-           << fixed(o->counter("bare_mapped_ms"), 1) << " ms | | | |\n";
+         t << "| (window on screen: setup, bare window, floor, chocolate-setup) | " << fixed(o->counter("setup_mapped_ms"), 1)
+           << " ms | " << fixed(o->counter("bare_mapped_ms"), 1) << " ms | " << fixed(o->counter("floor_mapped_ms"), 1)
+           << " ms | " << fixed(o->counter("peer_mapped_ms"), 1) << " ms | |\n";
       }
       if (const Outcome *o = find("idle_and_memory")) {
          any = true;
@@ -190,14 +199,16 @@ public:
             double bare_wakeups = o->counter(s + "_bare_wakeups");
             t << "| idle " << where << ", whole process, " << windows << " | " << fixed(process, 2) << " % | "
               << fixed(bare, 2) << " % | " << (process >= bare ? "+" : "") << fixed(process - bare, 2)
-              << " points | ≤ 0.3 %, ≤ +0.2 points | "
-              << check(process <= 0.3 && process - bare <= 0.2,
-                       "idle " + where + ": " + fixed(process, 2) + " % of a core, " + fixed(process - bare, 2) +
-                          " points above the bare window")
+              << " points | ≤ 0.05 % | "
+              << check(process <= 0.05, "idle " + where + ": " + fixed(process, 2) + " % of a core")
               << " |\n";
-            t << "| (wake-ups a second) | " << fixed(wakeups, 1) << " | " << fixed(bare_wakeups, 1) << " | | ≤ 40 | "
-              << check(wakeups <= 40, "idle " + where + ": " + fixed(wakeups, 1) + " wake-ups a second") << " |\n";
+            t << "| (wake-ups a second) | " << fixed(wakeups, 1) << " | " << fixed(bare_wakeups, 1) << " | | ≤ 2 | "
+              << check(wakeups <= 2, "idle " + where + ": " + fixed(wakeups, 1) + " wake-ups a second") << " |\n";
          }
+         if (o->counters.count("peer_pct"))
+            t << "| (chocolate-setup on its first screen, all the while, " << windows << " each) | | | "
+              << fixed(o->counter("peer_pct"), 2) << " %, " << fixed(o->counter("peer_wakeups"), 1)
+              << " wake-ups a second | | |\n";
          double over = o->counter("peak_over_kib");
          t << "| peak memory (VmHWM) | " << fixed(o->counter("setup_peak_kib") / 1024, 2) << " MiB | "
            << fixed(o->counter("bare_peak_kib") / 1024, 2) << " MiB | " << (over >= 0 ? "+" : "")
@@ -210,11 +221,11 @@ public:
          t << "| arrow key to moved slider (bare: to a painted patch), median of " << fixed(o->counter("presses"), 0)
            << " | " << fixed(m, 2) << " ms | " << fixed(o->counter("bare_median_ms"), 2) << " ms | p90 "
            << fixed(o->counter("p90_ms"), 1) << " ms, max " << fixed(o->counter("max_ms"), 1)
-           << " ms | ≤ 3 ms | " << check(m <= 3, "key to pixels: median " + fixed(m, 2) + " ms") << " |\n";
-         double p99 = o->counter("expose_p99_ms"), worst = o->counter("expose_max_ms");
-         t << "| the same while another window is dragged over ours (Expose events), p99 and max | "
-           << fixed(p99, 1) << " ms, max " << fixed(worst, 1) << " ms | | | ≤ 20 ms | "
-           << check(worst <= 20, "key to pixels under Expose events: max " + fixed(worst, 1) + " ms") << " |\n";
+           << " ms | ≤ 1 ms | " << check(m <= 1, "key to pixels: median " + fixed(m, 2) + " ms") << " |\n";
+         double sm = o->counter("expose_median_ms"), p99 = o->counter("expose_p99_ms"), worst = o->counter("expose_max_ms");
+         t << "| the same while another window is dragged over ours (Expose events): median; p99 and max | "
+           << fixed(sm, 2) << " ms | | p99 " << fixed(p99, 1) << " ms, max " << fixed(worst, 1) << " ms | ≤ 1 ms; max ≤ 20 ms | "
+           << check(sm <= 1 && worst <= 20, "key to pixels under Expose events: median " + fixed(sm, 2) + " ms, max " + fixed(worst, 1) + " ms") << " |\n";
       }
       if (any)
          tables << t.str() << "\n";

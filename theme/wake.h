@@ -18,8 +18,13 @@ void wake_post();
 /* Forgets the wake-ups posted so far. */
 void wake_take();
 
-/* Sleeps until a wake-up or ms passed; true when woken. */
+/* Sleeps until a wake-up or ms passed (ms < 0: no time limit); true when
+ * woken. */
 bool wake_wait(int ms);
+
+/* Without a wake-up to wait on (wake_prepare failed) nothing would end a
+ * wait without a time limit: the loop then passes at this pace. */
+constexpr int unwoken_pass_ms = 100;
 
 } // namespace zelk
 

@@ -71,7 +71,7 @@ bool wake_wait(int ms)
 {
    struct pollfd p = { read_fd, POLLIN, 0 };
    if (p.fd < 0) {
-      poll(nullptr, 0, ms);
+      poll(nullptr, 0, ms < 0 ? unwoken_pass_ms : ms);
       return false;
    }
    if (poll(&p, 1, ms) <= 0)

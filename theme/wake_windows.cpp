@@ -38,10 +38,10 @@ bool wake_wait(int ms)
 {
    HANDLE e = event;
    if (!e) {
-      Sleep((DWORD)ms);
+      Sleep((DWORD)(ms < 0 ? unwoken_pass_ms : ms));
       return false;
    }
-   return WaitForSingleObject(e, (DWORD)ms) == WAIT_OBJECT_0;
+   return WaitForSingleObject(e, ms < 0 ? INFINITE : (DWORD)ms) == WAIT_OBJECT_0;
 }
 
 } // namespace zelk

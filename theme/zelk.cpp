@@ -101,18 +101,20 @@ int d_zelk_slider_proc(int msg, DIALOG *d, int c)
 /* The dialog loop sleeps until input arrives: Allegro's input callbacks
  * (called on the library's own input thread) wake it, and so does
  * zelk_wake_dialog (wake.h: no lock, so a signal handler may call it).
- * Without input it still passes now and then, so that rows that act on
- * MSG_IDLE keep working. */
+ * Without input it passes only when a row asked for it (zelk_want_idle), so
+ * that a waiting dialog costs nothing. */
 namespace {
 
-/* Milliseconds between passes while nothing happens. */
-constexpr int idle_pass_ms = 100;
 /* Milliseconds between passes while the library has to be asked: a
  * joystick is polled, a click waits to become a double click, or input
  * came within settle_time (a menu takes a few passes to follow a key, and
  * opens a submenu when the pointer has rested on its item 300 ms). */
 constexpr int polling_pass_ms = 8;
 constexpr std::chrono::milliseconds settle_time{ 500 };
+
+/* The soonest idle pass a row of the innermost dialog asked for since the
+ * loop last slept, in milliseconds; -1: none.  Loop thread only. */
+int idle_wanted_ms = -1;
 
 /* The callbacks installed before the dialog loop's own, still called. */
 void (*chained_keyboard)(int) = nullptr;
@@ -237,6 +239,14 @@ void zelk_wake_dialog(void)
    zelk::wake_post();
 }
 
+void zelk_want_idle(int ms)
+{
+   if (ms < 0)
+      ms = 0;
+   if (idle_wanted_ms < 0 || ms < idle_wanted_ms)
+      idle_wanted_ms = ms;
+}
+
 int zelk_do_dialog(DIALOG *dialog, int focus_obj)
 {
    /* Same mouse handling as the library's do_dialog. */
@@ -248,6 +258,9 @@ int zelk_do_dialog(DIALOG *dialog, int focus_obj)
       show_mouse(gui_bmp);
 
    hook_input();
+   /* a nested dialog leaves the outer one's request as it found it */
+   int outer_idle_wanted = idle_wanted_ms;
+   idle_wanted_ms = -1;
    DIALOG_PLAYER *player = init_dialog(dialog, focus_obj);
    DIALOG_PLAYER *outer_player = loop_player;
    loop_player = player;
@@ -275,11 +288,17 @@ int zelk_do_dialog(DIALOG *dialog, int focus_obj)
          zelk::platform_show_drawing();
       bool polling = num_joysticks > 0 || player->click_wait ||
                      std::chrono::steady_clock::now() - last_input < settle_time;
-      show = zelk::wake_wait(polling ? polling_pass_ms : idle_pass_ms);
+      int timeout = polling ? polling_pass_ms : -1;
+      if (idle_wanted_ms >= 0 && (timeout < 0 || idle_wanted_ms < timeout))
+         timeout = idle_wanted_ms;
+      /* the rows ask again in the passes that follow, if they still want to */
+      idle_wanted_ms = -1;
+      show = zelk::wake_wait(timeout);
       if (show)
          last_input = std::chrono::steady_clock::now();
    }
    loop_player = outer_player;
+   idle_wanted_ms = outer_idle_wanted;
    unhook_input();
 
    if (soft_cursor)

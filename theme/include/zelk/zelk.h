@@ -65,8 +65,9 @@ void zelk_shutdown(void);
 
 /* do_dialog that sleeps between passes of the dialog loop until input
  * arrives, instead of keeping a processor core busy; it returns what
- * do_dialog would.  Rows still get MSG_IDLE, about ten times a second while
- * nothing happens.  It wraps keyboard_lowlevel_callback, mouse_callback and
+ * do_dialog would.  Rows get MSG_IDLE in the passes that input (or
+ * zelk_wake_dialog) brings, and while nothing happens only when a row asked
+ * for it with zelk_want_idle.  It wraps keyboard_lowlevel_callback, mouse_callback and
  * gui_mouse_b while it runs (what was installed before is still called):
  * a press that was let go before the dialog looked at the buttons (a
  * touchpad's tap) still acts, once. */
@@ -77,6 +78,14 @@ int zelk_do_dialog(DIALOG *dialog, int focus_obj);
  * thread, from Allegro's callbacks and from a signal handler: it takes no
  * lock and allocates nothing. */
 void zelk_wake_dialog(void);
+
+/* Asks the running zelk_do_dialog for a pass, and so MSG_IDLE, within ms
+ * milliseconds even if no input comes: for a row that acts while nothing
+ * happens (an animation, a poll of something that does not wake the
+ * dialog).  One request brings one pass; a row that wants them on calls it
+ * again from each MSG_IDLE.  Call it from a row's procedure (the dialog's
+ * own thread); a nested dialog's requests are its own. */
+void zelk_want_idle(int ms);
 
 int d_zelk_box_proc(int msg, DIALOG *d, int c);
 int d_zelk_shadow_box_proc(int msg, DIALOG *d, int c);
