@@ -14,7 +14,6 @@ constexpr signed char CANCELLED = -1;
 /* Keys that come within this many milliseconds of the deciding one were
  * typed with it. */
 constexpr int same_moment_ms = 30;
-constexpr int STORED_ESC = 59;
 constexpr int CHOOSER_TEXT = 1;   /* the "Press any key" row */
 
 const DIALOG chooser_template[] = {
@@ -27,7 +26,7 @@ const DIALOG chooser_template[] = {
 /* Modifiers put nothing in the key buffer, so they are read from the key
  * state.  Under X11 a held right modifier also reports its left twin as
  * held, so each right one is looked at before its left one. */
-constexpr int modifier_codes[] = { 104, 103, 106, 105, 108, 107 };
+constexpr int modifier_scancodes[] = { KEY_RSHIFT, KEY_LSHIFT, KEY_RCONTROL, KEY_LCONTROL, KEY_ALTGR, KEY_ALT };
 
 /* Takes a key from the library's numbering; true once the chooser is done. */
 bool take_scancode(int scancode)
@@ -35,7 +34,7 @@ bool take_scancode(int scancode)
    int code = stored_key_code(scancode);
    if (code < 0)
       return false;   /* no stored code: wait for another key */
-   choosed_key = code == STORED_ESC ? CANCELLED : (signed char)code;
+   choosed_key = scancode == KEY_ESC ? CANCELLED : (signed char)code;
    return true;
 }
 
@@ -133,9 +132,9 @@ int choose_key_proc(int msg, DIALOG *, int c)
       }
    }
 
-   for (int code : modifier_codes) {
-      if (key[allegro_scancode(code)]) {
-         choosed_key = (signed char)code;
+   for (int scancode : modifier_scancodes) {
+      if (key[scancode]) {
+         choosed_key = (signed char)stored_key_code(scancode);
          clear_keybuf();
          return D_CLOSE;
       }

@@ -1,19 +1,12 @@
 /* Graphics page: resolution, colour depth, Z-buffer depth and gamma. */
 #include "pages.h"
 #include "platform.h"
+#include "slider_values.h"
 #include <cstdio>
 
 namespace {
 
-constexpr const char *resolution_texts[] = {
-   "Desktop", "  640x480", "  800x600", " 1024x768", "1280x1024", "1600x1200",
-};
-constexpr int RESOLUTION_LAST = (int)std::size(resolution_texts) - 1;
-constexpr const char *depth_names[] = { "15 bit", "16 bit", "24 bit", "32 bit" };
-constexpr int DEPTH_LAST = (int)std::size(depth_names);
-constexpr int GAMMA_LAST = 100;
-
-/* Colors and Z-Buffer share the depth names and differ in the name of
+/* Colors and Z-Buffer share the depth texts and differ in the name of
  * position 0 and in their indent. */
 void draw_depth_text(const char *format, const char *zero_name, int d2, int y)
 {
@@ -21,7 +14,7 @@ void draw_depth_text(const char *format, const char *zero_name, int d2, int y)
       return;
    auto text_of = [&](int p) {
       char text[32];
-      snprintf(text, sizeof text, format, p == 0 ? zero_name : depth_names[p - 1]);
+      snprintf(text, sizeof text, format, p == 0 ? zero_name : depths[p].text);
       return std::string(text);
    };
    draw_slider_value(text_of, DEPTH_LAST, d2, y);
@@ -31,7 +24,7 @@ std::string gamma_text(int d2)
 {
    char text[32];
    NumbersWithDot dot;
-   snprintf(text, sizeof text, "%1.2f", (double)(((float)d2 + 50.0f) * 0.01f));
+   snprintf(text, sizeof text, "%1.2f", (double)gamma_at(d2));
    return text;
 }
 
@@ -40,7 +33,7 @@ std::string gamma_text(int d2)
 int gfx_slider_1(void *, int d2)
 {
    if (d2 >= 0 && d2 <= RESOLUTION_LAST)
-      draw_slider_value([](int p) { return std::string(resolution_texts[p]); }, RESOLUTION_LAST, d2, 60);
+      draw_slider_value([](int p) { return std::string(resolutions[p].text); }, RESOLUTION_LAST, d2, 60);
    return D_O_K;
 }
 

@@ -31,7 +31,7 @@ constexpr NamedKey named_keys[] = {
 
 /* The stored modifiers and lock keys (103..114) sit at KEY_MODIFIERS here. */
 constexpr int STORED_MODIFIERS = 103;
-constexpr int STORED_KEYS_BEFORE_MODIFIERS = 103;   /* 0..102 are the same */
+constexpr int STORED_KEYS_BEFORE_MODIFIERS = STORED_MODIFIERS;   /* 1..102 are the same */
 constexpr int STORED_MODIFIER_COUNT = KEY_CODE_COUNT - STORED_MODIFIERS;
 static_assert(KEY_MAX - KEY_MODIFIERS == STORED_MODIFIER_COUNT,
               "the modifier block must have the same keys in both numberings");

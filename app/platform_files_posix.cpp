@@ -1,6 +1,6 @@
-/* setup.cfg on a POSIX system: read whole, replaced by rename, or written
- * in place where the folder takes no new file. */
-#include "platform_files.h"
+/* setup.cfg on a POSIX system: the calls beneath the save policy, and
+ * what else of the files differs here. */
+#include "platform_file_calls.h"
 #include "file_name.h"
 #include <cerrno>
 #include <csignal>
@@ -11,18 +11,88 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace sys;
+
 namespace {
 
-std::string error_text(int err)
+int fd_of(SystemFile file)
 {
-   return strerror(err);
+   return (int)file;
 }
 
-bool write_all_at(int fd, const std::string &content, off_t at)
+bool running(pid_t pid)
+{
+   /* EPERM: it runs, under another user */
+   return kill(pid, 0) == 0 || errno != ESRCH;
+}
+
+} // namespace
+
+namespace sys {
+
+SystemError last_error(void)
+{
+   return (SystemError)errno;
+}
+
+std::string error_text(SystemError err)
+{
+   return strerror((int)err);
+}
+
+FileRead open_to_read(const std::string &name, SystemFile &file, long long &size, std::string &reason)
+{
+   /* O_NONBLOCK: a FIFO in the file's place must not hang the tool */
+   int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+   if (fd < 0) {
+      SystemError err = last_error();
+      reason = error_text(err);
+      return err == ENOENT ? FileRead::missing : FileRead::failed;
+   }
+   file = fd;
+   struct stat st;
+   if (fstat(fd, &st) != 0) {
+      reason = error_text(last_error());
+      return FileRead::failed;
+   }
+   if (!S_ISREG(st.st_mode)) {
+      reason = "it is not a regular file";
+      return FileRead::failed;
+   }
+   size = st.st_size;
+   return FileRead::ok;
+}
+
+long long read_some(SystemFile file, char *buf, size_t count)
+{
+   for (;;) {
+      ssize_t n = read(fd_of(file), buf, count);
+      if (n >= 0 || errno != EINTR)
+         return n;
+   }
+}
+
+SystemFile open_to_write(const std::string &name)
+{
+   /* read-write: where the file system has no fallocate (NFSv3, FUSE
+    * mounts), the C library makes the room by reading and writing */
+   int fd = open(name.c_str(), O_RDWR | O_CLOEXEC);
+   return fd < 0 ? NO_FILE : fd;
+}
+
+SystemFile create_new(const std::string &name, SystemError &err, bool &taken)
+{
+   int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+   err = last_error();
+   taken = fd < 0 && errno == EEXIST;
+   return fd < 0 ? NO_FILE : fd;
+}
+
+bool write_all_at(SystemFile file, const std::string &content, long long at)
 {
    size_t done = 0;
    while (done < content.size()) {
-      ssize_t n = pwrite(fd, content.data() + done, content.size() - done, at + (off_t)done);
+      ssize_t n = pwrite(fd_of(file), content.data() + done, content.size() - done, (off_t)at + (off_t)done);
       if (n < 0 && errno == EINTR)
          continue;
       if (n <= 0)
@@ -32,71 +102,90 @@ bool write_all_at(int fd, const std::string &content, off_t at)
    return true;
 }
 
-bool running(pid_t pid)
+bool set_length(SystemFile file, long long length)
 {
-   /* EPERM: it runs, under another user */
-   return kill(pid, 0) == 0 || errno != ESRCH;
+   return ftruncate(fd_of(file), (off_t)length) == 0;
+}
+
+bool make_room(SystemFile file, long long length, SystemError &err)
+{
+   err = (SystemError)posix_fallocate(fd_of(file), 0, (off_t)length);
+   return err == 0;
+}
+
+bool flush(SystemFile file)
+{
+   return fsync(fd_of(file)) == 0;
+}
+
+bool close_file(SystemFile file)
+{
+   return close(fd_of(file)) == 0;
+}
+
+OldRights rights_of(const std::string &file)
+{
+   OldRights rights;
+   struct stat old;
+   if (stat(file.c_str(), &old) == 0)
+      rights = { true, old.st_mode & 07777, old.st_uid, old.st_gid };
+   return rights;
+}
+
+void give_rights_open(const OldRights &rights, SystemFile to)
+{
+   if (!rights.known)
+      return;
+   /* the new file takes the old one's place with its permissions */
+   fchmod(fd_of(to), (mode_t)rights.mode);
+   /* only root may give it away: then it is ours, in the old group
+    * where we belong to it, so that the group's players can still save */
+   if (fchown(fd_of(to), (uid_t)rights.owner, (gid_t)rights.group) != 0 &&
+       fchown(fd_of(to), (uid_t)-1, (gid_t)rights.group) != 0) {
+      /* it stays in our own group */
+   }
+}
+
+void give_rights_closed(const OldRights &, const std::string &)
+{
+}
+
+unsigned long process_id(void)
+{
+   return (unsigned long)getpid();
 }
 
 /* The folder refuses a new file, or the file's name can't be renamed over
  * (a file mounted on its own): the file may still take a write. */
-bool folder_refuses(int err)
+bool folder_refuses(SystemError err)
 {
    return err == EACCES || err == EPERM || err == EROFS || err == EBUSY;
 }
 
-} // namespace
-
-FileRead platform_read_file(const std::string &name, std::string &content, std::string &reason)
+bool rename_over(const std::string &from, const std::string &to, SystemError &err, bool &refused)
 {
-   content.clear();
-   /* O_NONBLOCK: a FIFO in the file's place must not hang the tool */
-   int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-   if (fd < 0) {
-      reason = error_text(errno);
-      return errno == ENOENT ? FileRead::missing : FileRead::failed;
-   }
-   struct stat st;
-   FileRead result = FileRead::ok;
-   if (fstat(fd, &st) != 0) {
-      reason = error_text(errno);
-      result = FileRead::failed;
-   }
-   else if (!S_ISREG(st.st_mode)) {
-      reason = "it is not a regular file";
-      result = FileRead::failed;
-   }
-   else if (st.st_size > MAX_SETTINGS_SIZE) {
-      reason = "it is larger than 64 MiB";
-      result = FileRead::failed;
-   }
-   else {
-      content.reserve((size_t)st.st_size);
-      char buf[65536];
-      for (;;) {
-         ssize_t n = read(fd, buf, sizeof buf);
-         if (n < 0 && errno == EINTR)
-            continue;
-         if (n < 0) {
-            reason = error_text(errno);
-            result = FileRead::failed;
-            break;
-         }
-         if (n == 0)
-            break;
-         content.append(buf, (size_t)n);
-         if (content.size() > (size_t)MAX_SETTINGS_SIZE) {
-            reason = "it is larger than 64 MiB";
-            result = FileRead::failed;
-            break;
-         }
-      }
-   }
-   close(fd);
-   if (result != FileRead::ok)
-      content.clear();
-   return result;
+   if (rename(from.c_str(), to.c_str()) == 0)
+      return true;
+   err = last_error();
+   refused = folder_refuses(err);
+   return false;
 }
+
+void remove_file(const std::string &name)
+{
+   unlink(name.c_str());
+}
+
+void flush_folder(const std::string &file)
+{
+   int dir = open(folder_of(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+   if (dir >= 0) {
+      fsync(dir);
+      close(dir);
+   }
+}
+
+} // namespace sys
 
 FileKind platform_file_kind(const std::string &name, long long &size)
 {
@@ -138,111 +227,12 @@ bool platform_file_writable(const std::string &file, std::string &reason)
 {
    struct stat st;
    if (access(file.c_str(), W_OK) != 0)
-      reason = error_text(errno);
+      reason = error_text(last_error());
    else if (stat(file.c_str(), &st) == 0 && (st.st_mode & 0222) == 0)
       reason = "the file is read-only";
    else
       return true;
    return false;
-}
-
-Replaced platform_replace_file(const std::string &file, const std::string &content, std::string &reason)
-{
-   struct stat old;
-   bool exists = stat(file.c_str(), &old) == 0;
-   std::string temp;
-   int fd = -1;
-   for (int n = 0; fd < 0 && n < 100; n++) {
-      temp = new_file_name(file, (unsigned long)getpid(), n);
-      fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (fd < 0 && errno != EEXIST)
-         break;
-   }
-   if (fd < 0) {
-      int err = errno;
-      reason = "cannot create a new file beside it: " + error_text(err);
-      return folder_refuses(err) ? Replaced::no_room_beside : Replaced::failed;
-   }
-   if (exists) {
-      /* the new file takes the old one's place with its permissions */
-      fchmod(fd, old.st_mode & 07777);
-      /* only root may give it away: then it is ours, in the old group
-       * where we belong to it, so that the group's players can still save */
-      if (fchown(fd, old.st_uid, old.st_gid) != 0 && fchown(fd, (uid_t)-1, old.st_gid) != 0) {
-         /* it stays in our own group */
-      }
-   }
-   const char *failed = nullptr;
-   if (!write_all_at(fd, content, 0))
-      failed = "cannot write the new content";
-   else if (fsync(fd) != 0)
-      failed = "cannot flush the new content to the disk";
-   int err = errno;
-   if (close(fd) != 0 && !failed) {
-      failed = "cannot write the new content";
-      err = errno;
-   }
-   bool rename_refused = false;
-   if (!failed && rename(temp.c_str(), file.c_str()) != 0) {
-      failed = "cannot put the new file in place";
-      err = errno;
-      rename_refused = folder_refuses(err);
-   }
-   if (failed) {
-      unlink(temp.c_str());
-      reason = std::string(failed) + ": " + error_text(err);
-      return rename_refused ? Replaced::no_room_beside : Replaced::failed;
-   }
-   /* make the rename itself last; the file is whole either way */
-   int dir = open(folder_of(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-   if (dir >= 0) {
-      fsync(dir);
-      close(dir);
-   }
-   return Replaced::done;
-}
-
-bool platform_write_in_place(const std::string &file, const std::string &old, const std::string &content,
-                             std::string &reason)
-{
-   /* read-write: where the file system has no fallocate (NFSv3, FUSE
-    * mounts), the C library makes the room by reading and writing */
-   int fd = open(file.c_str(), O_RDWR | O_CLOEXEC);
-   if (fd < 0) {
-      reason = "cannot open it for writing: " + error_text(errno);
-      return false;
-   }
-   /* A longer content gets its room first, so that no write of it can
-    * fail for want of space once the old bytes are being overwritten. */
-   if (content.size() > old.size()) {
-      int err = posix_fallocate(fd, 0, (off_t)content.size());
-      if (err != 0) {
-         if (ftruncate(fd, (off_t)old.size()) != 0) {
-            /* nothing was written; the length is the old one or larger */
-         }
-         close(fd);
-         reason = "cannot make room for the new content: " + error_text(err);
-         return false;
-      }
-   }
-   const char *failed = nullptr;
-   if (!write_all_at(fd, content, 0))
-      failed = "cannot write the new content";
-   else if (ftruncate(fd, (off_t)content.size()) != 0)
-      failed = "cannot write the new content";
-   else if (fsync(fd) != 0)
-      failed = "cannot flush the new content to the disk";
-   int err = errno;
-   if (failed) {
-      /* the old bytes go back where they were */
-      bool restored = write_all_at(fd, old, 0) && ftruncate(fd, (off_t)old.size()) == 0 && fsync(fd) == 0;
-      reason = std::string(failed) + ": " + error_text(err) + (restored ? "" : "; the old content could not be put back");
-   }
-   if (close(fd) != 0 && !failed) {
-      reason = "cannot write the new content: " + error_text(errno);
-      return false;
-   }
-   return !failed;
 }
 
 void platform_remove_stale_new_files(const std::string &file)

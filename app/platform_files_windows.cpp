@@ -1,7 +1,7 @@
-/* setup.cfg on Windows: wide-character calls for every name (a folder
- * like "Spiele-Übersicht"), binary I/O, a new file put in place with
- * MoveFileExW, or written in place where the folder takes no new file. */
-#include "platform_files.h"
+/* setup.cfg on Windows: the calls beneath the save policy, with
+ * wide-character calls for every name (a folder like "Spiele-Übersicht"),
+ * binary I/O and a new file put in place with MoveFileExW. */
+#include "platform_file_calls.h"
 #include "file_name.h"
 #include "platform_windows.h"
 #include <algorithm>
@@ -36,38 +36,9 @@ HANDLE open_file(const std::string &name, DWORD access, DWORD share, DWORD how)
    return CreateFileW(wide_name(name).c_str(), access, share, nullptr, how, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-bool write_all_at(HANDLE h, const std::string &content, long long at)
-{
-   LARGE_INTEGER pos;
-   pos.QuadPart = at;
-   if (!SetFilePointerEx(h, pos, nullptr, FILE_BEGIN))
-      return false;
-   size_t done = 0;
-   while (done < content.size()) {
-      DWORD chunk = (DWORD)std::min<size_t>(content.size() - done, 1 << 20), n = 0;
-      if (!WriteFile(h, content.data() + done, chunk, &n, nullptr) || n == 0)
-         return false;
-      done += n;
-   }
-   return true;
-}
-
-bool set_length(HANDLE h, long long length)
-{
-   LARGE_INTEGER pos;
-   pos.QuadPart = length;
-   return SetFilePointerEx(h, pos, nullptr, FILE_BEGIN) && SetEndOfFile(h);
-}
-
 bool missing_error(DWORD err)
 {
    return err == ERROR_FILE_NOT_FOUND || err == ERROR_PATH_NOT_FOUND;
-}
-
-/* The folder refuses a new file: the file may still take a write. */
-bool folder_refuses(DWORD err)
-{
-   return err == ERROR_ACCESS_DENIED || err == ERROR_WRITE_PROTECT;
 }
 
 bool running(DWORD pid)
@@ -83,9 +54,35 @@ bool running(DWORD pid)
 
 } // namespace
 
-FileRead platform_read_file(const std::string &name, std::string &content, std::string &reason)
+namespace sys {
+
+namespace {
+
+HANDLE handle_of(SystemFile file)
 {
-   content.clear();
+   return (HANDLE)file;
+}
+
+SystemFile file_of(HANDLE h)
+{
+   return h == INVALID_HANDLE_VALUE ? NO_FILE : (SystemFile)h;
+}
+
+} // namespace
+
+SystemError last_error(void)
+{
+   return GetLastError();
+}
+
+std::string error_text(SystemError err)
+{
+   return ::error_text(err);
+}
+
+FileRead open_to_read(const std::string &name, SystemFile &file, long long &size, std::string &reason)
+{
+   size = -1;
    /* only a name that leads nowhere is a missing file: a file that can't
     * be looked at (refused, in use, a failing disk) must not be taken for
     * none, or a save would build its content from nothing */
@@ -99,34 +96,131 @@ FileRead platform_read_file(const std::string &name, std::string &content, std::
       reason = "it is not a regular file";
       return FileRead::failed;
    }
-   Handle h(open_file(name, GENERIC_READ, SHARE_ALL, OPEN_EXISTING));
-   if (!h.ok()) {
+   file = file_of(open_file(name, GENERIC_READ, SHARE_ALL, OPEN_EXISTING));
+   if (file == NO_FILE) {
       DWORD err = GetLastError();
       reason = error_text(err);
       return missing_error(err) ? FileRead::missing : FileRead::failed;
    }
-   if (GetFileType(h.get()) != FILE_TYPE_DISK) {
+   if (GetFileType(handle_of(file)) != FILE_TYPE_DISK) {
       reason = "it is not a regular file";
       return FileRead::failed;
    }
-   char buf[65536];
-   for (;;) {
-      DWORD n = 0;
-      if (!ReadFile(h.get(), buf, sizeof buf, &n, nullptr)) {
-         reason = error_text(GetLastError());
-         content.clear();
-         return FileRead::failed;
-      }
-      if (n == 0)
-         return FileRead::ok;
-      content.append(buf, n);
-      if (content.size() > (size_t)MAX_SETTINGS_SIZE) {
-         reason = "it is larger than 64 MiB";
-         content.clear();
-         return FileRead::failed;
-      }
-   }
+   return FileRead::ok;
 }
+
+long long read_some(SystemFile file, char *buf, size_t count)
+{
+   DWORD n = 0;
+   if (!ReadFile(handle_of(file), buf, (DWORD)std::min<size_t>(count, 1 << 20), &n, nullptr))
+      return -1;
+   return n;
+}
+
+SystemFile open_to_write(const std::string &name)
+{
+   return file_of(open_file(name, GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING));
+}
+
+SystemFile create_new(const std::string &name, SystemError &err, bool &taken)
+{
+   HANDLE h = open_file(name, GENERIC_WRITE, 0, CREATE_NEW);
+   err = GetLastError();
+   taken = h == INVALID_HANDLE_VALUE && (err == ERROR_FILE_EXISTS || err == ERROR_ALREADY_EXISTS);
+   return file_of(h);
+}
+
+bool write_all_at(SystemFile file, const std::string &content, long long at)
+{
+   HANDLE h = handle_of(file);
+   LARGE_INTEGER pos;
+   pos.QuadPart = at;
+   if (!SetFilePointerEx(h, pos, nullptr, FILE_BEGIN))
+      return false;
+   size_t done = 0;
+   while (done < content.size()) {
+      DWORD chunk = (DWORD)std::min<size_t>(content.size() - done, 1 << 20), n = 0;
+      if (!WriteFile(h, content.data() + done, chunk, &n, nullptr) || n == 0)
+         return false;
+      done += n;
+   }
+   return true;
+}
+
+bool set_length(SystemFile file, long long length)
+{
+   LARGE_INTEGER pos;
+   pos.QuadPart = length;
+   return SetFilePointerEx(handle_of(file), pos, nullptr, FILE_BEGIN) && SetEndOfFile(handle_of(file));
+}
+
+bool make_room(SystemFile file, long long length, SystemError &err)
+{
+   bool made = set_length(file, length);
+   err = GetLastError();
+   return made;
+}
+
+bool flush(SystemFile file)
+{
+   return FlushFileBuffers(handle_of(file));
+}
+
+bool close_file(SystemFile file)
+{
+   return CloseHandle(handle_of(file));
+}
+
+OldRights rights_of(const std::string &file)
+{
+   OldRights rights;
+   DWORD attrs = GetFileAttributesW(wide_name(file).c_str());
+   if (attrs != INVALID_FILE_ATTRIBUTES)
+      rights = { true, attrs, 0, 0 };
+   return rights;
+}
+
+void give_rights_open(const OldRights &, SystemFile)
+{
+}
+
+void give_rights_closed(const OldRights &rights, const std::string &to)
+{
+   /* the new file takes the old one's place with its attributes */
+   if (rights.known)
+      SetFileAttributesW(wide_name(to).c_str(), rights.mode & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
+}
+
+unsigned long process_id(void)
+{
+   return GetCurrentProcessId();
+}
+
+bool folder_refuses(SystemError err)
+{
+   return err == ERROR_ACCESS_DENIED || err == ERROR_WRITE_PROTECT;
+}
+
+bool rename_over(const std::string &from, const std::string &to, SystemError &err, bool &refused)
+{
+   if (MoveFileExW(wide_name(from).c_str(), wide_name(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+      return true;
+   err = GetLastError();
+   refused = err == ERROR_ACCESS_DENIED;
+   return false;
+}
+
+void remove_file(const std::string &name)
+{
+   DeleteFileW(wide_name(name).c_str());
+}
+
+/* MOVEFILE_WRITE_THROUGH has made the rename last. */
+void flush_folder(const std::string &)
+{
+}
+
+} // namespace sys
 
 FileKind platform_file_kind(const std::string &name, long long &size)
 {
@@ -174,88 +268,6 @@ bool platform_file_writable(const std::string &file, std::string &reason)
    Handle h(open_file(file, GENERIC_WRITE, SHARE_ALL, OPEN_EXISTING));
    if (!h.ok()) {
       reason = error_text(GetLastError());
-      return false;
-   }
-   return true;
-}
-
-Replaced platform_replace_file(const std::string &file, const std::string &content, std::string &reason)
-{
-   DWORD old_attrs = GetFileAttributesW(wide_name(file).c_str());
-   std::string temp;
-   HANDLE created = INVALID_HANDLE_VALUE;
-   DWORD err = 0;
-   for (int n = 0; created == INVALID_HANDLE_VALUE && n < 100; n++) {
-      temp = new_file_name(file, GetCurrentProcessId(), n);
-      created = open_file(temp, GENERIC_WRITE, 0, CREATE_NEW);
-      err = GetLastError();
-      if (created == INVALID_HANDLE_VALUE && err != ERROR_FILE_EXISTS && err != ERROR_ALREADY_EXISTS)
-         break;
-   }
-   Handle h(created);
-   if (!h.ok()) {
-      reason = "cannot create a new file beside it: " + error_text(err);
-      return folder_refuses(err) ? Replaced::no_room_beside : Replaced::failed;
-   }
-   const char *failed = nullptr;
-   if (!write_all_at(h.get(), content, 0))
-      failed = "cannot write the new content";
-   else if (!FlushFileBuffers(h.get()))
-      failed = "cannot flush the new content to the disk";
-   err = GetLastError();
-   if (!h.close() && !failed) {
-      failed = "cannot write the new content";
-      err = GetLastError();
-   }
-   /* the new file takes the old one's place with its attributes */
-   if (!failed && old_attrs != INVALID_FILE_ATTRIBUTES)
-      SetFileAttributesW(wide_name(temp).c_str(), old_attrs & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
-   bool rename_refused = false;
-   if (!failed && !MoveFileExW(wide_name(temp).c_str(), wide_name(file).c_str(),
-                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-      failed = "cannot put the new file in place";
-      err = GetLastError();
-      rename_refused = err == ERROR_ACCESS_DENIED;
-   }
-   if (failed) {
-      DeleteFileW(wide_name(temp).c_str());
-      reason = std::string(failed) + ": " + error_text(err);
-      return rename_refused ? Replaced::no_room_beside : Replaced::failed;
-   }
-   return Replaced::done;
-}
-
-bool platform_write_in_place(const std::string &file, const std::string &old, const std::string &content,
-                             std::string &reason)
-{
-   Handle h(open_file(file, GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING));
-   if (!h.ok()) {
-      reason = "cannot open it for writing: " + error_text(GetLastError());
-      return false;
-   }
-   /* A longer content gets its room first, so that no write of it can
-    * fail for want of space once the old bytes are being overwritten. */
-   if (content.size() > old.size() && !set_length(h.get(), (long long)content.size())) {
-      DWORD err = GetLastError();
-      set_length(h.get(), (long long)old.size());
-      reason = "cannot make room for the new content: " + error_text(err);
-      return false;
-   }
-   const char *failed = nullptr;
-   if (!write_all_at(h.get(), content, 0) || !set_length(h.get(), (long long)content.size()))
-      failed = "cannot write the new content";
-   else if (!FlushFileBuffers(h.get()))
-      failed = "cannot flush the new content to the disk";
-   DWORD err = GetLastError();
-   if (failed) {
-      /* the old bytes go back where they were */
-      bool restored = write_all_at(h.get(), old, 0) && set_length(h.get(), (long long)old.size()) &&
-                      FlushFileBuffers(h.get());
-      reason = std::string(failed) + ": " + error_text(err) + (restored ? "" : "; the old content could not be put back");
-      return false;
-   }
-   if (!h.close()) {
-      reason = "cannot write the new content: " + error_text(GetLastError());
       return false;
    }
    return true;

@@ -1,6 +1,5 @@
 #include "safe_save.h"
 #include "settings_text.h"
-#include "setup.h"
 #include "platform_files.h"
 #include <cstdio>
 #include <new>
@@ -19,30 +18,9 @@ void select_nothing()
    set_config_data("", 0);
 }
 
-/* What save_cfg sets, read back from an empty configuration, where every
- * key lands in its own section, in the order it was set. */
-std::vector<Setting> values_to_write(DIALOG *d)
-{
-   select_nothing();
-   save_cfg(d);
-   std::vector<Setting> values;
-   const char **sections = nullptr;
-   int section_count = list_config_sections(&sections);
-   for (int s = 0; s < section_count; s++) {
-      const char **keys = nullptr;
-      int key_count = list_config_entries(sections[s], &keys);
-      for (int k = 0; k < key_count; k++)
-         values.push_back({ sections[s], keys[k], get_config_string(sections[s], keys[k], "") });
-      if (keys)
-         free_config_entries(&keys);
-   }
-   if (sections)
-      free_config_entries(&sections);
-   select_nothing();
-   return values;
-}
-
-/* The new content as the game's Allegro reads it gives every value. */
+/* The new content as the game's Allegro reads it gives every value: a check
+ * of with_settings, which finds the lines of the keys by Allegro's rules
+ * in a file that may hold anything, against Allegro's own reader. */
 bool reads_back(const std::string &content, const std::vector<Setting> &values)
 {
    select_text(lines_allegro_needs(content, values));
@@ -86,7 +64,7 @@ bool save(const std::string &name, DIALOG *d, std::string &reason)
    if (exists && !platform_file_writable(file, reason))
       return false;
 
-   std::vector<Setting> values = values_to_write(d);
+   std::vector<Setting> values = values_to_save(d);
    std::string content = with_settings(old, values);
    if (!reads_back(content, values)) {
       reason = "the new content did not read back as written";

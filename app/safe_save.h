@@ -16,9 +16,9 @@
  * allegro_exit: only save_settings writes. */
 void open_settings(const std::string &file);
 
-/* save_cfg into the file's current content, then: a new file beside it,
- * flushed to the disk, renamed over it (new files that dead runs left
- * there are removed first).  Where the folder takes no new file but the
+/* The rows' values (values_to_save) into the file's current content, then:
+ * a new file beside it, flushed to the disk, renamed over it (new files
+ * that dead runs left there are removed first).  Where the folder takes no new file but the
  * file may be written, it is overwritten in place instead.  On failure the
  * file is left as it was and reason says why.  Leaves an empty
  * configuration selected. */

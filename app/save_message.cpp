@@ -26,7 +26,7 @@ Glyphs glyphs_of(const std::string &text)
    std::string s = safe_for_allegro(text);
    for (size_t i = 0; i < s.size();) {
       size_t n = 1;
-      while (i + n < s.size() && ((unsigned char)s[i + n] & 0xC0) == 0x80)
+      while (i + n < s.size() && utf8_continuation(s[i + n]))
          n++;
       std::string g = s.substr(i, n);
       if ((unsigned char)g[0] < 0x20)

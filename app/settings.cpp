@@ -2,20 +2,16 @@
  * values between the file and the rows of the window. */
 #include "setup.h"
 #include "platform.h"
+#include "settings_text.h"
+#include "slider_values.h"
 #include <climits>
-#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 int key_defs[ACTION_COUNT];
 
 namespace {
-
-struct Resolution { int x, y; };
-constexpr Resolution resolutions[] = {
-   { 0, 0 }, { 640, 480 }, { 800, 600 }, { 1024, 768 }, { 1280, 1024 }, { 1600, 1200 },
-};
-constexpr int depths[] = { 0, 15, 16, 24, 32 };
 
 struct KeyDefault { const char *name; int code; };
 constexpr KeyDefault key_defaults[ACTION_COUNT] = {
@@ -31,9 +27,26 @@ bool is_yes(const char *section, const char *name, const char *def)
    return s && strcmp(s, "yes") == 0;
 }
 
-void set_yes_no(const char *section, const char *name, bool yes)
+/* The texts of Allegro's writer: set_config_int's and set_config_float's
+ * formats, into a buffer of the size theirs has. */
+std::string int_text(int value)
 {
-   set_config_string(section, name, yes ? "yes" : "no");
+   char text[32];
+   snprintf(text, sizeof text, "%d", value);
+   return text;
+}
+
+std::string float_text(float value)
+{
+   char text[32];
+   NumbersWithDot dot;
+   snprintf(text, sizeof text, "%f", (double)value);
+   return text;
+}
+
+const char *yes_no(bool yes)
+{
+   return yes ? "yes" : "no";
 }
 
 void select_if(DIALOG &row, bool yes)
@@ -51,27 +64,15 @@ bool selected(const DIALOG &row)
  * a value the table doesn't have. */
 void load_depth(DIALOG &row, int value)
 {
-   for (int i = 0; i < (int)std::size(depths); i++)
-      if (depths[i] == value)
+   for (int i = 0; i <= DEPTH_LAST; i++)
+      if (depths[i].bits == value)
          row.d2 = i;
 }
 
-void save_depth(const DIALOG &row, const char *name)
+void save_depth(std::vector<Setting> &values, const DIALOG &row, const char *name)
 {
-   if (row.d2 >= 0 && row.d2 < (int)std::size(depths))
-      set_config_int("Graphics", name, depths[row.d2]);
-}
-
-/* Gamma slider position of a gamma factor.  Rounded to the nearest
- * position, so that what a save writes loads back to the same position. */
-int gamma_position(float gamma)
-{
-   double p = std::round((double)gamma * 100.0) - 50.0;
-   if (!std::isfinite(p))
-      return 50;
-   /* hand-edited values load unclamped, but must stay an int */
-   constexpr double limit = 1e9;
-   return (int)std::fmax(-limit, std::fmin(limit, p));
+   if (row.d2 >= 0 && row.d2 <= DEPTH_LAST)
+      values.push_back({ "Graphics", name, int_text(depths[row.d2].bits) });
 }
 
 /* Whether the stock slider procedure can take value as the row's d2.  On
@@ -101,7 +102,7 @@ void load_cfg(DIALOG *d)
 {
    int res_x = get_config_int("Graphics", "res_x", 0);
    int res_y = get_config_int("Graphics", "res_y", 0);
-   for (int i = 0; i < (int)std::size(resolutions); i++)
+   for (int i = 0; i <= RESOLUTION_LAST; i++)
       if (resolutions[i].x == res_x && resolutions[i].y == res_y)
          d[ROW_RESOLUTION].d2 = i;
 
@@ -112,7 +113,7 @@ void load_cfg(DIALOG *d)
       NumbersWithDot dot;
       gamma = get_config_float("Graphics", "gamma", 1.0f);
    }
-   load_position(d[ROW_GAMMA], gamma_position(gamma), 50);
+   load_position(d[ROW_GAMMA], gamma_position(gamma), GAMMA_DEFAULT);
 
    select_if(d[ROW_MUSIC], is_yes("Sound", "music", "yes"));
    select_if(d[ROW_EFFECTS], is_yes("Sound", "sfx", "yes"));
@@ -128,30 +129,39 @@ void load_cfg(DIALOG *d)
       d[ROW_JOYSTICK_NR_FIRST + nr].flags |= D_SELECTED;
 }
 
-void save_cfg(DIALOG *d)
+std::vector<Setting> values_to_save(const DIALOG *d)
 {
+   std::vector<Setting> values;
    int res = d[ROW_RESOLUTION].d2;
-   if (res >= 0 && res < (int)std::size(resolutions)) {
-      set_config_int("Graphics", "res_x", resolutions[res].x);
-      set_config_int("Graphics", "res_y", resolutions[res].y);
+   if (res >= 0 && res <= RESOLUTION_LAST) {
+      values.push_back({ "Graphics", "res_x", int_text(resolutions[res].x) });
+      values.push_back({ "Graphics", "res_y", int_text(resolutions[res].y) });
    }
-   save_depth(d[ROW_COLORS], "bpp");
-   save_depth(d[ROW_ZBUFFER], "z_buf");
-   {
-      NumbersWithDot dot;
-      set_config_float("Graphics", "gamma", (float)(d[ROW_GAMMA].d2 + 50) * 0.01f);
-   }
+   save_depth(values, d[ROW_COLORS], "bpp");
+   save_depth(values, d[ROW_ZBUFFER], "z_buf");
+   values.push_back({ "Graphics", "gamma", float_text(gamma_at(d[ROW_GAMMA].d2)) });
 
-   set_yes_no("Sound", "music", selected(d[ROW_MUSIC]));
-   set_yes_no("Sound", "sfx", selected(d[ROW_EFFECTS]));
-   set_config_int("Sound", "volume", d[ROW_VOLUME].d2);
+   values.push_back({ "Sound", "music", yes_no(selected(d[ROW_MUSIC])) });
+   values.push_back({ "Sound", "sfx", yes_no(selected(d[ROW_EFFECTS])) });
+   values.push_back({ "Sound", "volume", int_text(d[ROW_VOLUME].d2) });
 
-   set_yes_no("Keyboard", "use", selected(d[ROW_KEYBOARD]));
+   values.push_back({ "Keyboard", "use", yes_no(selected(d[ROW_KEYBOARD])) });
    for (int i = 0; i < ACTION_COUNT; i++)
-      set_config_int("Keyboard", key_defaults[i].name, key_defs[i]);
+      values.push_back({ "Keyboard", key_defaults[i].name, int_text(key_defs[i]) });
 
-   set_yes_no("Joystick", "use", selected(d[ROW_JOYSTICK]));
+   values.push_back({ "Joystick", "use", yes_no(selected(d[ROW_JOYSTICK])) });
+   /* the last one selected, as a radio group has one */
+   int nr = -1;
    for (int n = 0; n < JOYSTICK_COUNT; n++)
       if (selected(d[ROW_JOYSTICK_NR_FIRST + n]))
-         set_config_int("Joystick", "nr", n);
+         nr = n;
+   if (nr >= 0)
+      values.push_back({ "Joystick", "nr", int_text(nr) });
+   return values;
+}
+
+void save_cfg(DIALOG *d)
+{
+   for (const Setting &v : values_to_save(d))
+      set_config_string(v.section.c_str(), v.key.c_str(), v.text.c_str());
 }

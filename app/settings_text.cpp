@@ -64,11 +64,6 @@ std::string safe_line(const std::string &s, const Line &line)
    return safe_for_allegro(text);
 }
 
-bool continuation(unsigned char c)
-{
-   return (c & 0xC0) == 0x80;
-}
-
 /* Length of the well-formed UTF-8 sequence at s[i] (shortest form, no
  * surrogates, at most U+10FFFF), or 0 when there is none. */
 size_t utf8_length(const std::string &s, size_t i, size_t end)
@@ -100,7 +95,7 @@ size_t utf8_length(const std::string &s, size_t i, size_t end)
    if (second < lo || second > hi)
       return 0;
    for (size_t k = 2; k < n; k++)
-      if (!continuation(s[i + k]))
+      if (!utf8_continuation(s[i + k]))
          return 0;
    return n;
 }
@@ -132,7 +127,7 @@ void append_safe_line(std::string &out, const std::string &s, const Line &line)
          unsigned char c = text[i];
          if (c < 0x80)
             narrow += (char)c;
-         else if (!continuation(c))
+         else if (!utf8_continuation(c))
             narrow += '?';
       }
       text = narrow;

@@ -6,10 +6,18 @@
 #include <string>
 #include <vector>
 
+struct DIALOG;
+
 /* The longest line with non-ASCII characters that is handed to Allegro.
  * Its line reader grows its 256-byte buffer too late for a multi-byte
  * character, which is then written past the end. */
 constexpr size_t SAFE_WIDE_LINE = 250;
+
+/* Whether c is a byte inside a UTF-8 character, not its first one. */
+inline bool utf8_continuation(unsigned char c)
+{
+   return (c & 0xC0) == 0x80;
+}
 
 /* The file as Allegro's reader can take it without reading or writing out
  * of bounds: NUL bytes and the bytes of broken UTF-8 become '?', and so
@@ -21,6 +29,11 @@ std::string safe_for_allegro(const std::string &bytes);
 struct Setting {
    std::string section, key, text;
 };
+
+/* What a save sets, from the rows of the window (settings.cpp): each key
+ * once, in the order save_cfg sets them, with the texts that Allegro's
+ * writer makes of the values. */
+std::vector<Setting> values_to_save(const DIALOG *d);
 
 /* The sections and keys that load_cfg reads (settings.cpp), in its order,
  * without values. */

@@ -1,10 +1,9 @@
 /* Sound page: volume, music and sound effects. */
 #include "pages.h"
+#include "slider_values.h"
 #include <cstdio>
 
 namespace {
-
-constexpr int VOLUME_LAST = 100;
 
 std::string volume_text(int d2)
 {

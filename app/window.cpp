@@ -2,6 +2,7 @@
  * the window itself. */
 #include "setup.h"
 #include "platform.h"
+#include "slider_values.h"
 #include <zelk/zelk.h>
 
 std::string path;
@@ -28,16 +29,16 @@ DIALOG the_dialog[DIALOG_ROWS] = {
    { d_text_proc,        20,  80,   0,   0, 0, -1, 0, PAGE,   0, 0, (void *)"Colors", nullptr, nullptr },
    { d_text_proc,        20, 100,   0,   0, 0, -1, 0, PAGE,   0, 0, (void *)"Z-Buffer", nullptr, nullptr },
    { d_text_proc,        20, 120,   0,   0, 0, -1, 0, PAGE,   0, 0, (void *)"Gamma", nullptr, nullptr },
-   { d_zelk_slider_proc, 145,  60, 150,  12, 0, 0,  0, PAGE,   5, 0, nullptr, (void *)gfx_slider_1, nullptr },
-   { d_zelk_slider_proc, 145,  80, 150,  12, 0, 0,  0, PAGE,   4, 0, nullptr, (void *)gfx_slider_2, nullptr },
-   { d_zelk_slider_proc, 145, 100, 150,  12, 0, 0,  0, PAGE,   4, 0, nullptr, (void *)gfx_slider_3, nullptr },
-   { d_zelk_slider_proc, 145, 120, 150,  12, 0, 0,  0, PAGE, 100, 0, nullptr, (void *)gfx_slider_4, nullptr },
+   { d_zelk_slider_proc, 145,  60, 150,  12, 0, 0,  0, PAGE, RESOLUTION_LAST, 0, nullptr, (void *)gfx_slider_1, nullptr },
+   { d_zelk_slider_proc, 145,  80, 150,  12, 0, 0,  0, PAGE, DEPTH_LAST, 0, nullptr, (void *)gfx_slider_2, nullptr },
+   { d_zelk_slider_proc, 145, 100, 150,  12, 0, 0,  0, PAGE, DEPTH_LAST, 0, nullptr, (void *)gfx_slider_3, nullptr },
+   { d_zelk_slider_proc, 145, 120, 150,  12, 0, 0,  0, PAGE, GAMMA_LAST, 0, nullptr, (void *)gfx_slider_4, nullptr },
    /* Sound page */
    { d_zelk_box_proc,     5,  30, 440, 260, 0, 0,  0, PAGE,   0, 0, nullptr, nullptr, nullptr },
    { d_text_proc,        20,  60,   0,   0, 0, -1, 0, PAGE,   0, 0, (void *)"Volume", nullptr, nullptr },
    { d_text_proc,        20,  80,   0,   0, 0, -1, 0, PAGE,   0, 0, (void *)"Music", nullptr, nullptr },
    { d_text_proc,        20, 100,   0,   0, 0, -1, 0, PAGE,   0, 0, (void *)"Effects", nullptr, nullptr },
-   { d_zelk_slider_proc, 145,  60, 150,  12, 0, 0,  0, PAGE, 100, 0, nullptr, (void *)snd_slider, nullptr },
+   { d_zelk_slider_proc, 145,  60, 150,  12, 0, 0,  0, PAGE, VOLUME_LAST, 0, nullptr, (void *)snd_slider, nullptr },
    { d_zelk_check_proc,  145,  75,  20,  20, 0, 0,  0, PAGE,   0, 0, nullptr, nullptr, nullptr },
    { d_zelk_check_proc,  145,  95,  20,  20, 0, 0,  0, PAGE,   0, 0, nullptr, nullptr, nullptr },
    /* Control page */

@@ -1,4 +1,5 @@
 #include "headless.h"
+#include "platform.h"
 #include "settings_text.h"
 #include "setup.h"
 #include <cstdio>
@@ -185,6 +186,30 @@ TEST_F(SettingsFile, GammaSurvivesSaveAndLoadAtEveryPosition)
       set_config_file(file.c_str());
       load_cfg(the_dialog);
       EXPECT_EQ(d2(ROW_GAMMA), pos);
+   }
+}
+
+/* A save makes the file's lines itself: each text as Allegro's writer
+ * makes it, also at positions that only a hand-edited file gives. */
+TEST_F(SettingsFile, SavedTextsAreThoseOfAllegrosWriter)
+{
+   auto saved = [](const char *key) {
+      for (const Setting &v : values_to_save(the_dialog))
+         if (v.key == key)
+            return v.text;
+      return std::string("(none)");
+   };
+   for (int pos : { -20000, -51, -50, -1, 0, 1, 33, 50, 99, 100, 101, 1234, 20000 }) {
+      the_dialog[ROW_GAMMA].d2 = pos;
+      the_dialog[ROW_VOLUME].d2 = pos;
+      set_config_data("", 0);
+      {
+         NumbersWithDot dot;
+         set_config_float("Graphics", "gamma", (float)(pos + 50) * 0.01f);
+      }
+      set_config_int("Sound", "volume", pos);
+      EXPECT_EQ(saved("gamma"), get_config_string("Graphics", "gamma", "")) << pos;
+      EXPECT_EQ(saved("volume"), get_config_string("Sound", "volume", "")) << pos;
    }
 }
 

@@ -6,17 +6,6 @@ int davuriv_bg_color = 0;
 
 namespace photon {
 
-COLOR_RANGE button_gray_range, scrollbar_gray_range, menu_gray_range,
-   slider_gray_range, window_blue_range;
-
-int button_border_gray, container_black, container_gray1, container_gray2,
-   check_black, check_gray1, check_gray2, scrollbar_gray1, scrollbar_gray2,
-   edit_gray, edit_white, list_white, list_green, menu_gray_from, menu_gray_to,
-   checked_gray, slider_white1, slider_white2, slider_gray1, slider_gray2,
-   slider_gray3, slider_gray4, slider_gray5, window_black, window_gray,
-   window_blue1, window_blue2, window_blue3, black, white, normal, highlight,
-   shadow;
-
 BITMAP *radio_bmp = nullptr;
 BITMAP *radio_sel_bmp = nullptr;
 BITMAP *menu_arrow_bmp = nullptr;

@@ -16,12 +16,14 @@ struct COLOR_RANGE {
    int r2, g2, b2;
 };
 
+/* The palette, declared and defined here only; davuriv_init sets it. */
+
 /* Gradient ranges. */
-extern COLOR_RANGE button_gray_range, scrollbar_gray_range, menu_gray_range,
+inline COLOR_RANGE button_gray_range, scrollbar_gray_range, menu_gray_range,
    slider_gray_range, window_blue_range;
 
 /* Packed colours (makecol for the depth in force at davuriv_init). */
-extern int button_border_gray, container_black, container_gray1, container_gray2,
+inline int button_border_gray, container_black, container_gray1, container_gray2,
    check_black, check_gray1, check_gray2, scrollbar_gray1, scrollbar_gray2,
    edit_gray, edit_white, list_white, list_green, menu_gray_from, menu_gray_to,
    checked_gray, slider_white1, slider_white2, slider_gray1, slider_gray2,
