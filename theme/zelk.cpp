@@ -1,5 +1,5 @@
 #include <zelk/zelk.h>
-#include "platform.h"
+#include "allegro_internals.h"
 #include "wake.h"
 #include <atomic>
 #include <chrono>

@@ -1,9 +1,11 @@
 /* What the theme library needs from Allegro beyond its public interface,
- * in one place.  Built with ZELK_ALLEGRO_INTERNALS (the default), it reads
- * Allegro's internal state as Allegro's own do_dialog does; without it, a
- * plain fallback that uses the public interface only. */
-#ifndef ZELK_PLATFORM_H
-#define ZELK_PLATFORM_H
+ * in one place: allegro_internals.cpp, and show_drawing_x11.cpp or
+ * show_drawing_at_tick.cpp, chosen by the build.  Built with
+ * ZELK_ALLEGRO_INTERNALS (the default), they read Allegro's internal state
+ * as Allegro's own do_dialog does; without it, plain fallbacks that use the
+ * public interface only. */
+#ifndef ZELK_ALLEGRO_INTERNALS_H
+#define ZELK_ALLEGRO_INTERNALS_H
 
 #include <allegro.h>
 
