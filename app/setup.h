@@ -126,7 +126,7 @@ private:
    bool in_draw;
 };
 
-/* The background of the tool's own texts: the library's text mode. */
+/* The background of the tool's own texts: Allegro's text mode. */
 int current_text_background(void);
 void set_text_background(int color);
 

@@ -3,6 +3,13 @@
 
 namespace zelk {
 
+void draw_textbox(char *text, int *line_count, int draw, int offset, int wrap_words, int tab_size,
+                  int x, int y, int w, int h, int disabled, int fore, int deselect, int disable)
+{
+   _draw_textbox(text, line_count, draw, offset, wrap_words, tab_size, x, y, w, h, disabled,
+                 fore, deselect, disable);
+}
+
 #if ZELK_ALLEGRO_INTERNALS
 
 mouse_place platform_mouse_place()

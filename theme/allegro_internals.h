@@ -26,6 +26,11 @@ void platform_restore_mouse(const mouse_place &place);
  * input tick.  Does nothing where drawing shows at once. */
 void platform_show_drawing();
 
+/* Allegro's own text box layout, the one d_textbox_proc uses: counts the
+ * lines (draw 0) or draws them (draw 1). */
+void draw_textbox(char *text, int *line_count, int draw, int offset, int wrap_words, int tab_size,
+                  int x, int y, int w, int h, int disabled, int fore, int deselect, int disable);
+
 } // namespace zelk
 
 #endif

@@ -86,7 +86,6 @@ void photon_draw_menu_item(MENU *m, int x, int y, int w, int h, int bar, int sel
       while ((ch = ugetc(p)) && ch != '\t')
          p += uwidth(p);
 
-      TransparentTextMode transparent;
       photon_textout(gui_bmp, left, bar ? x + 9 : x + 4, y + 1, m->flags, 0);
       if (ch == '\t') {
          const char *right = p + uwidth(p);
