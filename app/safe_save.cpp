@@ -1,6 +1,6 @@
 #include "safe_save.h"
 #include "settings_text.h"
-#include "setup.h"
+#include "settings.h"
 #include "platform_files.h"
 #include <cstdio>
 #include <vector>

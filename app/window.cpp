@@ -1,6 +1,9 @@
 /* The settings window: its dialog table and the procedures that belong to
  * the window itself. */
-#include "setup.h"
+#include "dialog_rows.h"
+#include "pages.h"
+#include "pointer_hidden.h"
+#include "window.h"
 #include "platform.h"
 #include <zelk/zelk.h>
 

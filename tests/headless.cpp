@@ -1,6 +1,6 @@
 #include "headless.h"
 #include <zelk/photon/davuriv.h>
-#include "setup.h"
+#include "dialog_rows.h"
 #include <clocale>
 #include <cstdlib>
 #include <cstring>

@@ -1,7 +1,8 @@
 #include "headless.h"
 #include "safe_save.h"
 #include "settings_text.h"
-#include "setup.h"
+#include "dialog_rows.h"
+#include "settings.h"
 #include <algorithm>
 #include <cerrno>
 #include <cstring>

@@ -1,6 +1,7 @@
 #include "headless.h"
 #include "settings_text.h"
-#include "setup.h"
+#include "dialog_rows.h"
+#include "settings.h"
 #include <cstdio>
 #include <cstring>
 #include <filesystem>

@@ -4,6 +4,8 @@
 
 namespace photon {
 
+int last_x, last_y, last_w, last_h, menu_done;
+
 /* Box of a menu: outline, bevel and inside (gradient for a bar). */
 void photon_do_draw_menu(int x, int y, int w, int h, int bar)
 {
