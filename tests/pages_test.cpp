@@ -1,4 +1,5 @@
 #include "headless.h"
+#include "pristine_rows.h"
 #include "dialog_rows.h"
 #include "key_names.h"
 #include "pages.h"

@@ -1,4 +1,5 @@
 #include "headless.h"
+#include "pristine_rows.h"
 #include "safe_save.h"
 #include "settings_text.h"
 #include "dialog_rows.h"
