@@ -8,17 +8,17 @@ cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 jobs="$(nproc)"
 
-# every part on, also where tools/run.sh configured the build without tests
-parts="-DSETUP_BUILD_PROGRAMS=ON -DSETUP_BUILD_TESTS=ON -DSETUP_BUILD_E2E=ON -DSETUP_BUILD_FUZZ=ON -DSETUP_BUILD_BENCHMARKS=ON"
+# every part on (CMakePresets.json), also where tools/run.sh configured the
+# build without tests
 allegro=$(bash tools/linux-allegro.sh)
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DALLEGRO_ROOT="$allegro" $parts >/dev/null
+cmake --preset release -DALLEGRO_ROOT="$allegro" >/dev/null
 cmake --build build -j"$jobs"
 (cd build && ctest --output-on-failure)
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DSETUP_SANITIZE=ON -DALLEGRO_ROOT="$allegro" $parts >/dev/null
+cmake --preset sanitize -DALLEGRO_ROOT="$allegro" >/dev/null
 cmake --build build-sanitize -j"$jobs"
 (cd build-sanitize && ctest --output-on-failure)
 
