@@ -1,4 +1,5 @@
 #include "headless.h"
+#include "platform_files.h"
 #include "pristine_rows.h"
 #include "settings_text.h"
 #include "dialog_rows.h"
