@@ -1,6 +1,11 @@
 /* Control page: keyboard or joystick, the joystick number, and the keys of
  * the six game actions, each assigned through a "Press any key" box. */
+#include "dialog_rows.h"
+#include "key_names.h"
 #include "pages.h"
+#include "pointer_hidden.h"
+#include "settings.h"
+#include "window.h"
 #include <zelk/zelk.h>
 #include <algorithm>
 #include <cstring>

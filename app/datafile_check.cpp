@@ -1,6 +1,6 @@
 #include "datafile_check.h"
 #include "platform_files.h"
-#include <allegro/internal/aintern.h>
+#include "allegro_internals.h"
 #include <cstdint>
 #include <cstdlib>
 #include <cstdio>
@@ -253,18 +253,16 @@ bool read_first_bitmap(const std::string &file, std::string &content, std::strin
  * checked object from memory. */
 BITMAP *load_bitmap_object(const std::string &content)
 {
-   for (const DATAFILE_TYPE *t = _datafile_type; t < _datafile_type + MAX_DATAFILE_TYPES; t++) {
-      if (t->type != DAT_BITMAP || !t->load)
-         continue;
-      Memory m{ &content, 0 };
-      PACKFILE *f = pack_fopen_vtable(&memory_vtable, &m);
-      if (!f)
-         return nullptr;
-      BITMAP *bmp = (BITMAP *)t->load(f, (long)content.size());
-      pack_fclose(f);
-      return bmp;
-   }
-   return nullptr;
+   datafile_object_loader load = allegro_datafile_loader(DAT_BITMAP);
+   if (!load)
+      return nullptr;
+   Memory m{ &content, 0 };
+   PACKFILE *f = pack_fopen_vtable(&memory_vtable, &m);
+   if (!f)
+      return nullptr;
+   BITMAP *bmp = (BITMAP *)load(f, (long)content.size());
+   pack_fclose(f);
+   return bmp;
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 /* Graphics page: resolution, colour depth, Z-buffer depth and gamma. */
+#include "dialog_rows.h"
 #include "pages.h"
 #include "platform.h"
 #include "slider_values.h"

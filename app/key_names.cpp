@@ -4,7 +4,8 @@
  * 115 codes in all.  This Allegro inserts four keys at 103 and moves the
  * modifiers up by 12, so captured keys are translated before they are
  * stored, and stored codes keep their meaning in the file. */
-#include "setup.h"
+#include "key_names.h"
+#include <allegro.h>
 #include <cstdio>
 #include <cstring>
 

@@ -1,6 +1,9 @@
 /* setup: the game's settings tool.  Reads setup.cfg beside the executable,
  * shows the settings window and writes the file back on "Save n Exit". */
-#include "setup.h"
+#include "dialog_rows.h"
+#include "key_names.h"
+#include "settings.h"
+#include "window.h"
 #include "datafile_check.h"
 #include "lost_display.h"
 #include "platform.h"

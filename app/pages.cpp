@@ -1,4 +1,7 @@
+#include "dialog_rows.h"
 #include "pages.h"
+#include "pointer_hidden.h"
+#include "window.h"
 #include <zelk/zelk.h>
 
 int show_page(int first, int last)

@@ -1,10 +1,29 @@
-/* What the three pages share. */
+/* The three pages: their rows' callbacks, and what they share. */
 #ifndef PAGES_H
 #define PAGES_H
 
-#include "setup.h"
+#include <allegro.h>
 #include <algorithm>
 #include <string>
+
+/* The tabs' push callbacks */
+int graphics_screen(DIALOG *d);
+int sound_screen(DIALOG *d);
+int control_screen(DIALOG *d);
+
+/* The sliders' callbacks */
+int gfx_slider_1(void *dp3, int d2);
+int gfx_slider_2(void *dp3, int d2);
+int gfx_slider_3(void *dp3, int d2);
+int gfx_slider_4(void *dp3, int d2);
+int snd_slider(void *dp3, int d2);
+
+/* The control page: a key button's callback, the key chooser and the key
+ * names beside the buttons */
+int get_button(DIALOG *d);
+int choose_key_proc(int msg, DIALOG *d, int c);
+int ctl_text_proc(int msg, DIALOG *d, int c);
+extern signed char choosed_key;
 
 /* Shows rows first..last, hides the other pages' rows and, for good, the
  * start picture.  Returns D_REDRAW for the tab's push callback. */

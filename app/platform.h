@@ -1,7 +1,7 @@
 /* The few things that differ between the systems the tool runs on:
- * platform_posix.cpp and platform_windows.cpp, one of them chosen by the
- * build, with what they share in platform_common.cpp.  Files:
- * platform_files.h.  Names are UTF-8 on every system. */
+ * platform_posix_x11.cpp and platform_windows.cpp, one of them chosen by
+ * the build (app/CMakeLists.txt), with what they share in
+ * platform_common.cpp.  Files: platform_files.h.  Names are UTF-8 on every system. */
 #ifndef PLATFORM_H
 #define PLATFORM_H
 

@@ -10,6 +10,10 @@
 /* Far beyond any settings file; keeps Allegro's int lengths whole. */
 constexpr long long MAX_SETTINGS_SIZE = 64 << 20;
 
+/* The line break that Allegro's configuration writer puts after each line
+ * on this system. */
+extern const char CONFIG_LINE_END[];
+
 enum class FileRead { ok, missing, failed };
 
 /* The whole content of a regular file of at most MAX_SETTINGS_SIZE bytes. */

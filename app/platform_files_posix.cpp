@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+const char CONFIG_LINE_END[] = "\n";
+
 using namespace sys;
 
 namespace {

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <windows.h>
 
+const char CONFIG_LINE_END[] = "\r\n";
+
 namespace {
 
 class Handle {

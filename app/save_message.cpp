@@ -1,8 +1,7 @@
 #include "save_message.h"
 #include "file_name.h"
-#include "safe_save.h"
 #include "settings_text.h"
-#include "setup.h"
+#include "window.h"
 #include <zelk/zelk.h>
 #include <cstdio>
 

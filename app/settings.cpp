@@ -1,6 +1,7 @@
 /* setup.cfg: the one place that knows its sections and keys, and moves
  * values between the file and the rows of the window. */
-#include "setup.h"
+#include "dialog_rows.h"
+#include "settings.h"
 #include "platform.h"
 #include "settings_text.h"
 #include "slider_values.h"

@@ -1,4 +1,5 @@
 #include "settings_text.h"
+#include "platform_files.h"
 #include <allegro.h>
 #include <algorithm>
 #include <string_view>

@@ -51,19 +51,12 @@ const std::vector<Setting> &tool_keys();
  * would be many times the file's size. */
 std::string lines_allegro_needs(const std::string &bytes, const std::vector<Setting> &keys);
 
-/* The line break that Allegro's configuration writer puts after each line. */
-#ifdef _WIN32
-inline constexpr const char *CONFIG_LINE_END = "\r\n";
-#else
-inline constexpr const char *CONFIG_LINE_END = "\n";
-#endif
-
 /* The file's bytes with the settings set in the order given, the way
  * Allegro's set_config_string finds a key (the first one of that name in a
  * section of that name, both without regard to case) and adds a missing
  * one (at the end of its section's first block of lines, or in a new
  * section at the end of the file).  Every other line keeps its exact
- * bytes, whatever they are; each line ends with CONFIG_LINE_END, as
+ * bytes, whatever they are; each line ends with CONFIG_LINE_END (platform_files.h), as
  * Allegro's writer ends it.  Unlike Allegro, a key added to a section
  * never runs past the next section's header, and a line of the tool's own
  * that would follow a line swallowing its line break (lines_allegro_needs)

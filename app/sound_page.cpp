@@ -1,4 +1,5 @@
 /* Sound page: volume, music and sound effects. */
+#include "dialog_rows.h"
 #include "pages.h"
 #include "slider_values.h"
 #include <cstdio>

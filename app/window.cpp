@@ -1,6 +1,9 @@
 /* The settings window: its dialog table and the procedures that belong to
  * the window itself. */
-#include "setup.h"
+#include "dialog_rows.h"
+#include "pages.h"
+#include "pointer_hidden.h"
+#include "window.h"
 #include "platform.h"
 #include "slider_values.h"
 #include <zelk/zelk.h>
@@ -125,12 +128,22 @@ int bitmap_proc(int msg, DIALOG *, int)
    return D_O_K;
 }
 
+/* The background of the pages' texts is Allegro's text mode, set through
+ * text_mode: the 4.1 call, deprecated since 4.2 but still in 4.4. */
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+
 int current_text_background(void)
 {
-   return _textmode;
+   /* text_mode answers the mode before; it is set back at once */
+   int mode = text_mode(-1);
+   text_mode(mode);
+   return mode;
 }
 
 void set_text_background(int color)
 {
-   _textmode = color < 0 ? -1 : color;
+   text_mode(color);
 }
+
+#pragma GCC diagnostic pop

@@ -5,7 +5,11 @@
  * The three looks are timed in turn inside each iteration and compared by
  * their medians, so that a busy moment of the machine hits all of them. */
 #include "bench.h"
-#include "setup.h"
+#include "dialog_rows.h"
+#include "key_names.h"
+#include "pages.h"
+#include "settings.h"
+#include "window.h"
 #include "x_session.h"
 #include <zelk/zelk.h>
 #include <zelk/photon/davuriv.h>

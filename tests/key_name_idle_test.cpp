@@ -1,7 +1,11 @@
 /* A key name row leaves the screen alone where it shows the name already,
  * and paints it again wherever anything else shows there. */
 #include "headless.h"
-#include "setup.h"
+#include "dialog_rows.h"
+#include "key_names.h"
+#include "pages.h"
+#include "settings.h"
+#include "window.h"
 
 namespace {
 

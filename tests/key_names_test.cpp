@@ -1,5 +1,5 @@
 #include "headless.h"
-#include "setup.h"
+#include "key_names.h"
 
 namespace {
 

@@ -1,5 +1,10 @@
 #include "headless.h"
-#include "setup.h"
+#include "pristine_rows.h"
+#include "dialog_rows.h"
+#include "key_names.h"
+#include "pages.h"
+#include "settings.h"
+#include "window.h"
 #include <zelk/photon/davuriv.h>
 #include <algorithm>
 #include <cstring>

@@ -1,8 +1,10 @@
 #include "headless.h"
 #include "platform_files.h"
+#include "pristine_rows.h"
 #include "safe_save.h"
 #include "settings_text.h"
-#include "setup.h"
+#include "dialog_rows.h"
+#include "settings.h"
 #include <algorithm>
 #include <cerrno>
 #include <cstring>

@@ -1,6 +1,5 @@
 #include "headless.h"
 #include "save_message.h"
-#include "setup.h"
 #include <zelk/photon/davuriv.h>
 
 namespace {

@@ -1,7 +1,10 @@
 #include "headless.h"
 #include "platform.h"
+#include "platform_files.h"
+#include "pristine_rows.h"
 #include "settings_text.h"
-#include "setup.h"
+#include "dialog_rows.h"
+#include "settings.h"
 #include <cstdio>
 #include <cstring>
 #include <filesystem>

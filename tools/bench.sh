@@ -12,6 +12,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 allegro=$(bash tools/linux-allegro.sh)
-cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DALLEGRO_ROOT="$allegro" -DSETUP_BUILD_BENCHMARKS=ON >/dev/null
+cmake --preset bench -DALLEGRO_ROOT="$allegro" >/dev/null
 cmake --build build-bench -j"$(nproc)" --target setup setup_dat bare_window bare_picture setup_bench
 exec build-bench/bench/setup_bench --figures=build-bench/bench-figures.md "$@"

@@ -6,7 +6,8 @@
 #
 # TARGET is windows-x86_64 (cross-built with mingw-w64, static) or linux
 # (the build machine's compiler; static unless ALLEGRO_SHARED=ON).
-# PATCH_DIR holds *.patch files (-p1, applied in name order); CACHE_DIR keeps
+# PATCH_DIR holds *.patch files named NN-what.patch, each with a number of
+# its own, applied (-p1) in the order of their numbers; CACHE_DIR keeps
 # the source tarball and one install prefix per target, source, patch set
 # and ALLEGRO_C_FLAGS (extra compiler flags, e.g. -fsanitize=thread).
 # The last line on stdout is that prefix: its lib/pkgconfig/allegro.pc gives
@@ -19,6 +20,11 @@ if [ $# -ne 3 ]; then
 fi
 target=$1
 patch_dir=$(cd "$2" && pwd)
+shared_numbers=$(ls "$patch_dir" | { grep -o '^[0-9]*-' || true; } | sort | uniq -d)
+if [ -n "$shared_numbers" ]; then
+   echo "two patches in $patch_dir share a number: $shared_numbers" >&2
+   exit 1
+fi
 mkdir -p "$3"
 cache=$(cd "$3" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)

@@ -17,19 +17,7 @@ root=$PWD
 out=$root/build-windows
 jobs="$(nproc)"
 
-bash tools/install-deps.sh
-packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine wine64 zip unzip)
-missing=()
-for p in "${packages[@]}"; do
-   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-   sudo=""
-   [ "$(id -u)" -ne 0 ] && sudo="sudo"
-   echo "Installing: ${missing[*]}"
-   $sudo apt-get update -qq
-   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+bash tools/install-deps.sh windows
 
 allegro=$(bash tools/build-allegro.sh windows-x86_64 tools/allegro-patches \
           "${SETUP_ALLEGRO_CACHE:-$HOME/.cache/setup-allegro}" | tail -n1)
@@ -47,8 +35,7 @@ wineserver -p </dev/null >/dev/null 2>&1
 trap 'wineserver -k 2>/dev/null || true' EXIT
 wineboot -i >/dev/null 2>&1 || true
 
-cmake -S . -B "$out" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-      -DALLEGRO_ROOT="$allegro" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSETUP_BUILD_TESTS=ON -DSETUP_BUILD_FUZZ=ON >/dev/null
+cmake --preset windows -DALLEGRO_ROOT="$allegro" >/dev/null
 cmake --build "$out" -j"$jobs"
 (cd "$out" && ctest --output-on-failure -j"$jobs")
 
@@ -60,7 +47,7 @@ cmake --build "$out" -j"$jobs"
 # twice, and the log says so; one that fails three times fails the build.
 # SETUP_WINE_E2E=0 leaves them out.
 if [ "${SETUP_WINE_E2E:-1}" = 1 ]; then
-   cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSETUP_BUILD_E2E=ON >/dev/null
+   cmake --preset release >/dev/null
    cmake --build build -j"$jobs" --target wine_e2e_tests setup setup_dat
    filter='*'
    for attempt in 1 2 3; do

@@ -13,11 +13,8 @@ seconds="${1:-600}"
 shift || true
 targets=("$@")
 [ $# -eq 0 ] && targets=(settings datafile)
-sanitizers="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined"
 
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSETUP_BUILD_FUZZ=ON -DSETUP_SYSTEM_ALLEGRO=ON \
-  -DCMAKE_C_FLAGS="$sanitizers" -DCMAKE_CXX_FLAGS="$sanitizers" \
-  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+cmake --preset fuzz >/dev/null
 cmake --build build-fuzz -j"$(nproc)" --target $(printf 'fuzz_%s ' "${targets[@]}")
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"

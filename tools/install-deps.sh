@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing the tool needs on Debian 12;
-# with the argument "run", only what building and running it needs.
-# Does nothing when everything is there already.
+# with the argument "run", only what building and running it needs; with
+# "windows", also what the Windows build and its tests under Wine need.
+# Does nothing when everything is there already.  The one place where the
+# scripts install packages.
 set -euo pipefail
 
 # Building and running the tool: the compiler, CMake and Allegro 4 (whose
@@ -22,6 +24,10 @@ if [ "${1:-all}" != run ]; then
     locales
     dpkg-dev file lintian
   )
+fi
+# The Windows build: the cross compiler, Wine and the packers.
+if [ "${1:-all}" = windows ]; then
+  packages+=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine wine64 zip unzip)
 fi
 
 missing=()

@@ -5,8 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh run
 allegro=$(bash tools/linux-allegro.sh)
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DALLEGRO_ROOT="$allegro" -DSETUP_BUILD_TESTS=OFF -DSETUP_BUILD_E2E=OFF \
-  -DSETUP_BUILD_FUZZ=OFF -DSETUP_BUILD_BENCHMARKS=OFF >/dev/null
+cmake --preset run -DALLEGRO_ROOT="$allegro" >/dev/null
 cmake --build build -j"$(nproc)" --target setup setup_dat photon-gallery
 # the tool writes its settings beside itself
 echo "Built build/setup and build/photon-gallery; Save n Exit writes $PWD/build/setup.cfg"

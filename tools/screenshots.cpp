@@ -7,7 +7,7 @@
  *
  * tools/screenshots.sh builds it, runs it and turns the pictures into the
  * PNG files in docs/. */
-#include "../tests/e2e/x_session.h"
+#include "x_session.h"
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <iostream>

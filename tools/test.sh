@@ -10,10 +10,10 @@ cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 jobs="$(nproc)"
 
-# every part on, also where tools/run.sh configured the build without tests
-parts="-DSETUP_BUILD_PROGRAMS=ON -DSETUP_BUILD_TESTS=ON -DSETUP_BUILD_E2E=ON -DSETUP_BUILD_FUZZ=ON -DSETUP_BUILD_BENCHMARKS=ON"
+# every part on (CMakePresets.json), also where tools/run.sh configured the
+# build without tests
 allegro=$(bash tools/linux-allegro.sh)
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DALLEGRO_ROOT="$allegro" $parts >/dev/null
+cmake --preset release -DALLEGRO_ROOT="$allegro" >/dev/null
 cmake --build build -j"$jobs"
 (cd build && ctest --output-on-failure)
 
@@ -25,7 +25,7 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # overflow.  (Allegro's own code shifts into the sign bit by design, so the
 # rest of UndefinedBehaviorSanitizer's checks stay off there.)
 allegro_ub=$(ALLEGRO_C_FLAGS="-g -fsanitize=signed-integer-overflow" bash tools/linux-allegro.sh)
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DSETUP_SANITIZE=ON -DALLEGRO_ROOT="$allegro_ub" $parts >/dev/null
+cmake --preset sanitize -DALLEGRO_ROOT="$allegro_ub" >/dev/null
 cmake --build build-sanitize -j"$jobs"
 (cd build-sanitize && ctest --output-on-failure)
 

@@ -10,9 +10,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 allegro=$(ALLEGRO_C_FLAGS=-fsanitize=thread bash tools/linux-allegro.sh)
-cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DALLEGRO_ROOT="$allegro" -DSETUP_BUILD_E2E=ON \
-  -DCMAKE_CXX_FLAGS="-fsanitize=thread" -DCMAKE_C_FLAGS="-fsanitize=thread" \
-  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" >/dev/null
+cmake --preset tsan -DALLEGRO_ROOT="$allegro" >/dev/null
 cmake --build build-tsan -j"$(nproc)" --target setup setup_dat e2e_tests
 mkdir -p build-tsan/tsan-logs
 rm -f build-tsan/tsan-logs/*

@@ -2,7 +2,8 @@
  * drawn on the start page. */
 #include "datafile_check.h"
 #include "fuzz_support.h"
-#include "setup.h"
+#include "dialog_rows.h"
+#include "window.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -1,5 +1,7 @@
 #include "fuzz_support.h"
-#include "setup.h"
+#include "dialog_rows.h"
+#include "key_names.h"
+#include "window.h"
 #include <zelk/photon/davuriv.h>
 #include <zelk/zelk.h>
 #include <cerrno>

@@ -4,7 +4,9 @@
  * the tool's own keys written back with its exact bytes. */
 #include "fuzz_support.h"
 #include "safe_save.h"
-#include "setup.h"
+#include "dialog_rows.h"
+#include "pages.h"
+#include "settings.h"
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>

@@ -10,8 +10,6 @@ BITMAP *radio_bmp = nullptr;
 BITMAP *radio_sel_bmp = nullptr;
 BITMAP *menu_arrow_bmp = nullptr;
 
-int last_x, last_y, last_w, last_h, menu_done;
-
 static ZELK_THEME the_theme = {
    .fg_color = &davuriv_fg_color,
    .bg_color = &davuriv_bg_color,

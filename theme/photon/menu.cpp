@@ -4,6 +4,8 @@
 
 namespace photon {
 
+int last_x, last_y, last_w, last_h, menu_done;
+
 /* Box of a menu: outline, bevel and inside (gradient for a bar). */
 void photon_do_draw_menu(int x, int y, int w, int h, int bar)
 {
@@ -86,7 +88,6 @@ void photon_draw_menu_item(MENU *m, int x, int y, int w, int h, int bar, int sel
       while ((ch = ugetc(p)) && ch != '\t')
          p += uwidth(p);
 
-      TransparentTextMode transparent;
       photon_textout(gui_bmp, left, bar ? x + 9 : x + 4, y + 1, m->flags, 0);
       if (ch == '\t') {
          const char *right = p + uwidth(p);

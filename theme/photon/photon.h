@@ -75,16 +75,6 @@ void photon_draw_menu(int x, int y, int w, int h);
 void photon_draw_menu_item(MENU *m, int x, int y, int w, int h, int bar, int sel);
 void photon_do_draw_menu(int x, int y, int w, int h, int bar);
 
-/* Switches the library's text background mode to transparent for the life
- * of the object and puts the former mode back afterwards. */
-struct TransparentTextMode {
-   int old = _textmode;
-   TransparentTextMode() { _textmode = -1; }
-   ~TransparentTextMode() { _textmode = old; }
-   TransparentTextMode(const TransparentTextMode &) = delete;
-   TransparentTextMode &operator=(const TransparentTextMode &) = delete;
-};
-
 } // namespace photon
 
 using namespace photon;

@@ -57,8 +57,6 @@ void photon_box(BITMAP *bmp, int x, int y, int w, int h, int color)
 
 void photon_textout(BITMAP *bmp, const char *s, int x, int y, int flags, int centre)
 {
-   TransparentTextMode transparent;
-
    if (flags & D_DISABLED) {
       /* embossed: a white copy one pixel down and right under the grey */
       gui_textout_ex(bmp, s, x + 1, y + 1, white, -1, centre);

@@ -1,7 +1,7 @@
 /* The photon edit field, list, text list and text box.  They draw; the
  * library's stock procedures do everything else. */
 #include "photon.h"
-#include <allegro/internal/aintern.h>
+#include "../allegro_internals.h"
 
 namespace photon {
 
@@ -175,8 +175,8 @@ int d_davuriv_textbox_proc(int msg, DIALOG *d, int c)
       int disabled = d->flags & D_DISABLED;
 
       /* first pass only counts the lines */
-      _draw_textbox(text, &d->d1, 0, d->d2, wrap_words, 8,
-                    d->x, d->y, d->w, d->h, disabled, 0, 0, 0);
+      zelk::draw_textbox(text, &d->d1, 0, d->d2, wrap_words, 8,
+                         d->x, d->y, d->w, d->h, disabled, 0, 0, 0);
 
       int narrowing = 0;
       if (d->d1 > height)
@@ -184,9 +184,9 @@ int d_davuriv_textbox_proc(int msg, DIALOG *d, int c)
       else
          d->d2 = 0;
 
-      _draw_textbox(text, &d->d1, 1, d->d2, wrap_words, 8,
-                    d->x, d->y, d->w - narrowing, d->h, disabled,
-                    fg, white, gui_mg_color);
+      zelk::draw_textbox(text, &d->d1, 1, d->d2, wrap_words, 8,
+                         d->x, d->y, d->w - narrowing, d->h, disabled,
+                         fg, white, gui_mg_color);
 
       photon_draw_scrollable_frame(d, d->d1, d->d2, height);
       return D_O_K;

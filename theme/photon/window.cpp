@@ -41,7 +41,6 @@ int d_davuriv_window_proc(int msg, DIALOG *d, int)
    rectfill(gui_bmp, x + 5, y + 21, x + w - 6, y + h - 6, normal);
 
    if (d->dp) {
-      TransparentTextMode transparent;
       int cl, ct, cr, cb;
       int clipping = get_clip_state(gui_bmp);
       get_clip_rect(gui_bmp, &cl, &ct, &cr, &cb);

@@ -1,6 +1,6 @@
 #include "finger.h"
 #include "photon_pixels.h"
-#include "../theme/photon/photon.h"
+#include "photon/photon.h"
 #include <climits>
 #include <vector>
 

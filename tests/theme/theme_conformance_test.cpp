@@ -3,7 +3,7 @@
  * bitmap; answers every other message as the stock procedure of its kind;
  * and shows the states that the stock procedure shows. */
 #include "headless.h"
-#include "../theme/photon/samples.h"
+#include "photon/samples.h"
 #include <zelk/photon/davuriv.h>
 #include <zelk/slate/slate.h>
 #include <cstring>

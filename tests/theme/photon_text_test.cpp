@@ -3,7 +3,7 @@
 #include "headless.h"
 #include "glyphs.h"
 #include "photon_pixels.h"
-#include "../theme/photon/photon.h"
+#include "photon/photon.h"
 #include <cstdio>
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-/* Systems whose display can't go away under a program. */
+/* On Windows the display can't go away under a program. */
 #include "lost_display.h"
 
 void lost_display_watch(const char *)

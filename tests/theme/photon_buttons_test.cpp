@@ -1,6 +1,6 @@
 #include "finger.h"
 #include "photon_pixels.h"
-#include "../theme/photon/photon.h"
+#include "photon/photon.h"
 #include <set>
 
 namespace {
@@ -45,17 +45,6 @@ TEST_P(PhotonButtons, BoxesIgnoreEveryOtherMessage)
 }
 
 /* --- button look --- */
-
-/* The pixels of `colour` in a rectangle. */
-std::set<std::pair<int, int>> pixels_of(BITMAP *bmp, int colour, int x1, int y1, int x2, int y2)
-{
-   std::set<std::pair<int, int>> s;
-   for (int y = y1; y <= y2; y++)
-      for (int x = x1; x <= x2; x++)
-         if (getpixel(bmp, x, y) == colour)
-            s.insert({ x, y });
-   return s;
-}
 
 /* Where the library's own text output puts "Save" centred on x, top row y. */
 std::set<std::pair<int, int>> reference_label(int x, int y)

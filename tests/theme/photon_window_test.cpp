@@ -2,7 +2,7 @@
 #include "headless.h"
 #include "glyphs.h"
 #include "photon_pixels.h"
-#include "../theme/photon/photon.h"
+#include "photon/photon.h"
 #include <algorithm>
 
 namespace {

@@ -1,5 +1,5 @@
 #include "headless.h"
-#include "../theme/slate/slate.h"
+#include "slate/slate.h"
 #include <cmath>
 #include <set>
 

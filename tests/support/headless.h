@@ -16,10 +16,6 @@ void headless_screen(int depth, int w = 450, int h = 322);
 /* The colour the screen is filled with before a test draws. */
 int untouched();
 
-/* Puts the settings window's rows (the_dialog) back as the program starts
- * with them. */
-void restore_the_dialog();
-
 /* A packed grey of the depth in force. */
 int grey(int v);
 

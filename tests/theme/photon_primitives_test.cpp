@@ -1,5 +1,5 @@
 #include "photon_pixels.h"
-#include "../theme/photon/photon.h"
+#include "photon/photon.h"
 #include <set>
 
 namespace {
@@ -96,17 +96,6 @@ TEST_P(PhotonPrimitives, BoxFillsInsideOfFrame)
 
 /* --- photon_textout --- */
 
-/* The pixels of one colour inside a rectangle, as a set of (x, y). */
-std::set<std::pair<int, int>> pixels_of(int colour, int x1, int y1, int x2, int y2)
-{
-   std::set<std::pair<int, int>> s;
-   for (int y = y1; y <= y2; y++)
-      for (int x = x1; x <= x2; x++)
-         if (getpixel(screen, x, y) == colour)
-            s.insert({ x, y });
-   return s;
-}
-
 TEST_P(PhotonPrimitives, TextPlainIsBlackWithoutBackground)
 {
    const char *s = "Sound";
@@ -118,7 +107,7 @@ TEST_P(PhotonPrimitives, TextPlainIsBlackWithoutBackground)
    EXPECT_GE(c.y1, 30);
    EXPECT_LT(c.x2, 40 + n);
    EXPECT_LT(c.y2, 30 + th);
-   EXPECT_EQ(pixels_of(black, 40, 30, 40 + n, 30 + th).size(), size_t(c.count));
+   EXPECT_EQ(pixels_of(screen, black, 40, 30, 40 + n, 30 + th).size(), size_t(c.count));
 
    /* centred on x */
    clear_to_color(screen, untouched());
@@ -134,15 +123,15 @@ TEST_P(PhotonPrimitives, TextDisabledIsEmbossed)
    const char *s = "Joystick";
    int th = text_height(font);
    photon_textout(screen, s, 40, 30, 0, 0);
-   auto glyph = pixels_of(black, 0, 0, screen->w - 1, screen->h - 1);
+   auto glyph = pixels_of(screen, black, 0, 0, screen->w - 1, screen->h - 1);
    ASSERT_FALSE(glyph.empty());
 
    clear_to_color(screen, untouched());
    photon_textout(screen, s, 40, 30, D_DISABLED, 0);
    /* the grey text covers exactly the plain glyphs; the white copy shows
     * one pixel right and down wherever the grey does not cover it */
-   EXPECT_EQ(pixels_of(shadow, 0, 0, screen->w - 1, screen->h - 1), glyph);
-   auto whites = pixels_of(white, 0, 0, screen->w - 1, screen->h - 1);
+   EXPECT_EQ(pixels_of(screen, shadow, 0, 0, screen->w - 1, screen->h - 1), glyph);
+   auto whites = pixels_of(screen, white, 0, 0, screen->w - 1, screen->h - 1);
    ASSERT_FALSE(whites.empty());
    for (auto [x, y] : glyph) {
       bool covered = glyph.count({ x + 1, y + 1 });
@@ -151,7 +140,7 @@ TEST_P(PhotonPrimitives, TextDisabledIsEmbossed)
    for (auto [x, y] : whites)
       EXPECT_TRUE(glyph.count({ x - 1, y - 1 })) << x << ", " << y;
    EXPECT_EQ(size_t(changed().count), glyph.size() + whites.size());
-   EXPECT_EQ(pixels_of(highlight, 0, 30 + th, screen->w - 1, 30 + th).size(), 0u);
+   EXPECT_EQ(pixels_of(screen, highlight, 0, 30 + th, screen->w - 1, 30 + th).size(), 0u);
 }
 
 TEST_P(PhotonPrimitives, TextFocusUnderlinesRowBelow)
@@ -172,11 +161,11 @@ TEST_P(PhotonPrimitives, TextFocusUnderlinesRowBelow)
       EXPECT_EQ(px(k.first - 1, 50 + th), untouched()) << k.flags;
       EXPECT_TRUE(filled(k.first, 50 + th, k.last, 50 + th, highlight)) << k.flags;
       EXPECT_EQ(px(k.last + 1, 50 + th), untouched()) << k.flags;
-      EXPECT_EQ(pixels_of(highlight, 0, 0, screen->w - 1, screen->h - 1).size(),
+      EXPECT_EQ(pixels_of(screen, highlight, 0, 0, screen->w - 1, screen->h - 1).size(),
                 size_t(k.last - k.first + 1));
       /* the text itself is still there */
       int ink = (k.flags & D_DISABLED) ? shadow : black;
-      EXPECT_FALSE(pixels_of(ink, 0, 50, screen->w - 1, 50 + th - 1).empty());
+      EXPECT_FALSE(pixels_of(screen, ink, 0, 50, screen->w - 1, 50 + th - 1).empty());
    }
 }
 

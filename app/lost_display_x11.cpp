@@ -6,7 +6,8 @@
  * Allegro ignores. */
 #include "lost_display.h"
 #include <allegro.h>
-#include <X11/Xlib.h>
+/* Allegro's header for programs that use X11 themselves: _xwin.display, _xwin.window */
+#include <xalleg.h>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -14,16 +15,6 @@
 #include <string>
 #include <thread>
 #include <unistd.h>
-
-/* The first members of Allegro's X11 state (its xalleg.h, which is not
- * installed), the same in every 4.2 and 4.4 release. */
-struct allegro_xwin_head {
-   Display *display;
-   volatile int lock_count;
-   int screen;
-   Window window;
-};
-extern "C" allegro_xwin_head _xwin;
 
 namespace {
 

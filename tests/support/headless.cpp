@@ -1,6 +1,5 @@
 #include "headless.h"
 #include <zelk/photon/davuriv.h>
-#include "setup.h"
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -110,12 +109,6 @@ void headless_start()
 
 namespace {
 
-/* Copied before main, while no test has touched the rows yet. */
-struct PristineRows {
-   DIALOG rows[DIALOG_ROWS];
-   PristineRows() { memcpy(rows, the_dialog, sizeof rows); }
-} pristine_rows;
-
 /* With SETUP_TEST_COMMA_LOCALE set, every test runs as under a desktop
  * whose locale writes decimals with a comma (LC_ALL names it): the X
  * keyboard driver selects the desktop's locale when the tool starts. */
@@ -131,11 +124,6 @@ class DesktopLocale : public ::testing::Environment {
 const ::testing::Environment *desktop_locale = ::testing::AddGlobalTestEnvironment(new DesktopLocale);
 
 } // namespace
-
-void restore_the_dialog()
-{
-   memcpy(the_dialog, pristine_rows.rows, sizeof the_dialog);
-}
 
 int untouched()
 {

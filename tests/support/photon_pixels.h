@@ -4,7 +4,27 @@
 #define PHOTON_PIXELS_H
 
 #include "headless.h"
+#include <set>
 #include <string>
+#include <utility>
+
+/* The pixels of `colour` in a rectangle, both corners included, as a set
+ * of (x, y). */
+inline std::set<std::pair<int, int>> pixels_of(BITMAP *bmp, int colour, int x1, int y1, int x2, int y2)
+{
+   std::set<std::pair<int, int>> s;
+   for (int y = y1; y <= y2; y++)
+      for (int x = x1; x <= x2; x++)
+         if (getpixel(bmp, x, y) == colour)
+            s.insert({ x, y });
+   return s;
+}
+
+/* The pixels of `colour` on the whole bitmap. */
+inline std::set<std::pair<int, int>> pixels_of(BITMAP *bmp, int colour)
+{
+   return pixels_of(bmp, colour, 0, 0, bmp->w - 1, bmp->h - 1);
+}
 
 /* Every pixel from (x1, y1) to (x2, y2), both included, is `colour`. */
 inline ::testing::AssertionResult filled(int x1, int y1, int x2, int y2, int colour)

@@ -1,22 +1,12 @@
 #include "finger.h"
 #include "photon_pixels.h"
-#include "../theme/photon/photon.h"
+#include "photon/photon.h"
 #include <set>
 #include <utility>
 
 namespace {
 
 using PixelSet = std::set<std::pair<int, int>>;
-
-PixelSet pixels_of(BITMAP *bmp, int colour)
-{
-   PixelSet s;
-   for (int y = 0; y < bmp->h; y++)
-      for (int x = 0; x < bmp->w; x++)
-         if (getpixel(bmp, x, y) == colour)
-            s.insert({ x, y });
-   return s;
-}
 
 /* Where the library's own text output puts s, top-left at (x, y). */
 PixelSet reference_text(const char *s, int x, int y)

@@ -1,12 +1,14 @@
-#include "platform.h"
-#if ZELK_ALLEGRO_INTERNALS
+#include "allegro_internals.h"
 #include <allegro/internal/aintern.h>
-#ifdef ALLEGRO_WITH_XWINDOWS
-#include <allegro/platform/aintunix.h>
-#endif
-#endif
 
 namespace zelk {
+
+void draw_textbox(char *text, int *line_count, int draw, int offset, int wrap_words, int tab_size,
+                  int x, int y, int w, int h, int disabled, int fore, int deselect, int disable)
+{
+   _draw_textbox(text, line_count, draw, offset, wrap_words, tab_size, x, y, w, h, disabled,
+                 fore, deselect, disable);
+}
 
 #if ZELK_ALLEGRO_INTERNALS
 
@@ -19,17 +21,6 @@ void platform_restore_mouse(const mouse_place &place)
 {
    if (_gfx_mode_set_count == place.mode)
       show_mouse(place.bmp);
-}
-
-/* Under X11 the library hands drawing to the X server only at its 10 ms
- * input tick, so a redraw showed up to 10 ms after it was done; this is that
- * tick's work, done at once on the calling thread. */
-void platform_show_drawing()
-{
-#ifdef ALLEGRO_WITH_XWINDOWS
-   if (system_driver && system_driver->id == SYSTEM_XWINDOWS && gfx_driver)
-      _xwin_handle_input();
-#endif
 }
 
 #else
@@ -45,11 +36,6 @@ mouse_place platform_mouse_place()
 void platform_restore_mouse(const mouse_place &)
 {
    show_mouse(screen);
-}
-
-/* Drawing shows at the system's next input tick. */
-void platform_show_drawing()
-{
 }
 
 #endif
