@@ -39,10 +39,11 @@ start_x() {
    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/$side/display" >/dev/null 2>&1 &
    pids+=($!)
    for _ in $(seq 100); do
-      [ -s "$work/$side/display" ] && break
+      [ -s "$work/$side/display" ] && return 0
       sleep 0.1
    done
-   echo ":$(cat "$work/$side/display")"
+   echo "Xvfb did not start" >&2
+   return 1
 }
 
 # Starts a Windows program on its side, in a copy of the build's prefix.
@@ -90,8 +91,10 @@ wait_settled() {
    return 1
 }
 
-tool_display=$(start_x tool)
-notepad_display=$(start_x notepad)
+start_x tool
+start_x notepad
+tool_display=:$(cat "$work/tool/display")
+notepad_display=:$(cat "$work/notepad/display")
 cp "$out/setup.exe" "$out/setup.dat" "$work/tool/"
 start_side tool "$tool_display" ./setup.exe
 start_side notepad "$notepad_display" notepad.exe
