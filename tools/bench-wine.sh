@@ -65,16 +65,20 @@ wait_window() {
    return 1
 }
 
-# "ticks wakeups" of every process of a side's prefix.
+# "ticks wakeups own_ticks own_wakeups": of every process of a side's
+# prefix, and of the program's own process (named PROGRAM) alone.
 sample() {
-   local prefix=$1 ticks=0 wakeups=0 pid t w
+   local prefix=$1 program=${2:-} ticks=0 wakeups=0 own_t=0 own_w=0 pid t w
    for pid in $(grep -lzx "WINEPREFIX=$prefix" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3); do
       t=$(sed 's/.*) //' "/proc/$pid/stat" 2>/dev/null | awk '{ print $12 + $13 }') || continue
       w=$(cat /proc/"$pid"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { s += $2 } END { print s + 0 }')
       [ -n "$t" ] || continue
       ticks=$((ticks + t)); wakeups=$((wakeups + w))
+      if [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = "$program" ]; then
+         own_t=$((own_t + t)); own_w=$((own_w + w))
+      fi
    done
-   echo "$ticks $wakeups"
+   echo "$ticks $wakeups $own_t $own_w"
 }
 
 # Waits until a side has settled after its start (Wine's services start
@@ -103,41 +107,46 @@ wait_window "$notepad_display" 'Notepad'
 wait_settled "$work/tool/prefix"
 wait_settled "$work/notepad/prefix"
 
-# One window: "tool_cpu tool_wakeups notepad_cpu notepad_wakeups", in % of
-# a core and per second.
+# One window, in % of a core and wake-ups a second: setup.exe with its Wine
+# processes, notepad the same, their difference (the two sides measured at
+# the same time share the machine's noise), then setup.exe's and notepad's
+# own processes alone.
 measure() {
    local t0 n0 t1 n1 start end
    start=$(date +%s.%N)
-   read -r -a t0 <<<"$(sample "$work/tool/prefix")"
-   read -r -a n0 <<<"$(sample "$work/notepad/prefix")"
+   read -r -a t0 <<<"$(sample "$work/tool/prefix" setup.exe)"
+   read -r -a n0 <<<"$(sample "$work/notepad/prefix" notepad.exe)"
    sleep "$seconds"
-   read -r -a t1 <<<"$(sample "$work/tool/prefix")"
-   read -r -a n1 <<<"$(sample "$work/notepad/prefix")"
+   read -r -a t1 <<<"$(sample "$work/tool/prefix" setup.exe)"
+   read -r -a n1 <<<"$(sample "$work/notepad/prefix" notepad.exe)"
    end=$(date +%s.%N)
    awk -v s="$(echo "$end - $start" | bc)" -v hz="$hz" \
        -v tc=$((t1[0] - t0[0])) -v tw=$((t1[1] - t0[1])) -v nc=$((n1[0] - n0[0])) -v nw=$((n1[1] - n0[1])) \
-       'BEGIN { printf "%.2f %.1f %.2f %.1f\n", tc / hz / s * 100, tw / s, nc / hz / s * 100, nw / s }'
+       -v oc=$((t1[2] - t0[2])) -v ow=$((t1[3] - t0[3])) -v pc=$((n1[2] - n0[2])) -v pw=$((n1[3] - n0[3])) \
+       'function c(t) { return t / hz / s * 100 }
+        BEGIN { printf "%.2f %.1f %.2f %.1f %.2f %.1f %.2f %.1f %.2f %.1f\n", c(tc), tw / s, c(nc), nw / s,
+                       c(tc) - c(nc), (tw - nw) / s, c(oc), ow / s, c(pc), pw / s }'
 }
 
 rows=()
 for i in 1 2 3; do
    rows+=("$(measure)")
-   echo "window $i: ${rows[-1]} (setup.exe % of a core, wake-ups/s; notepad the same)" >&2
+   echo "window $i: ${rows[-1]}" >&2
 done
 # the median of each column
 median() { printf '%s\n' "${rows[@]}" | awk -v c="$1" '{ print $c }' | sort -g | sed -n 2p; }
-tc=$(median 1) tw=$(median 2) nc=$(median 3) nw=$(median 4)
-verdict=$(awk -v tc="$tc" -v tw="$tw" -v nc="$nc" -v nw="$nw" \
-   'BEGIN { dc = tc - nc; dw = tw - nw
-            printf "%.2f %.1f %s %s", dc, dw, (dc <= 0.1 ? "yes" : "NO"), (dw <= 20 ? "yes" : "NO") }')
-read -r dc dw cpu_ok wake_ok <<<"$verdict"
+dc=$(median 5) dw=$(median 6)
+cpu_ok=$(awk -v d="$dc" 'BEGIN { print (d <= 0.1 ? "yes" : "NO") }')
+wake_ok=$(awk -v d="$dw" 'BEGIN { print (d <= 20 ? "yes" : "NO") }')
 
 figures=$out/bench-wine-figures.md
 {
    echo "| Idle under Wine (${seconds} s windows, median of 3) | % of a core | wake-ups/s |"
    echo "|---|---:|---:|"
-   echo "| setup.exe with its Wine processes | $tc | $tw |"
-   echo "| notepad.exe with its Wine processes | $nc | $nw |"
+   echo "| setup.exe with its Wine processes | $(median 1) | $(median 2) |"
+   echo "| notepad.exe with its Wine processes | $(median 3) | $(median 4) |"
    echo "| difference (≤ 0.1, ≤ 20) | $dc $cpu_ok | $dw $wake_ok |"
+   echo "| setup.exe's own process | $(median 7) | $(median 8) |"
+   echo "| notepad.exe's own process | $(median 9) | $(median 10) |"
 } | tee "$figures"
 [ "$cpu_ok" = yes ] && [ "$wake_ok" = yes ]
