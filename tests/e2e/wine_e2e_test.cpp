@@ -171,6 +171,19 @@ TEST_F(Wine, StartPageShowsTheSamePixelsAsTheLinuxBuild)
    EXPECT_EQ(finish(), 0);
 }
 
+/* The pointer drawn where a long jump took it, once: the move is not made
+ * again (a second move would have the window shown anyway). */
+TEST_F(Wine, APointerJumpIsDrawnWhereItLands)
+{
+   ASSERT_NO_FATAL_FAILURE(start());
+   ASSERT_TRUE(win->move(40, 290));
+   ASSERT_TRUE(win->wait_taken());
+   win->pointer_to(420, 30);
+   EXPECT_TRUE(win->wait_for([&] { return win->pointer_at(420, 30); }, "the pointer after the jump", seconds(10)));
+   win->close_request();
+   EXPECT_EQ(finish(), 0);
+}
+
 TEST_F(Wine, EnterWritesTheDefaultFile)
 {
    ASSERT_NO_FATAL_FAILURE(start());
