@@ -89,25 +89,28 @@ protected:
    }
    const std::string &display() { return WineSession::x->display(); }
    /* Starts setup.exe (of the install, or in folder) and waits until its
-    * first frame shows.  Wine now and then loses frames, the first one
-    * too, drawn before its X window was mapped (the window stays black):
-    * an Expose of the whole window, as when a window that covered it goes,
-    * has it painted again. */
+    * first frame shows.  Nothing here exposes the window: a frame that
+    * reaches the window only when something else happens (the pointer
+    * moves, a window that covered it goes) is a fault of the program.  (It
+    * was one: Wine hands what is drawn on a window to the X server when a
+    * thread of the program next looks at its messages; 6 of 16 starts on
+    * Xvfb stayed black for over 40 s, with a window manager (openbox) as
+    * without one.) */
    void start(const std::string &folder = "")
    {
       std::string dir = folder.empty() ? install.dir() : folder;
       app = std::make_unique<Process>(std::vector<std::string>{ "wine", dir + "/setup.exe" }, display(), dir);
       win = std::make_unique<XWindow>(display());
-      win->expose_when_late = true;
       ASSERT_TRUE(win->find(WIN_W, WIN_H, seconds(60))) << app->stderr_text();
       ASSERT_TRUE(shows([&] { return win->pixel(3, 3) == background; }, "the first frame"))
          << app->stderr_text();
       win->focus();
       ASSERT_TRUE(win->wait_taken());
    }
+   /* a frame shows within a moment; 10 s leaves room for a busy machine */
    bool shows(const std::function<bool()> &pred, const std::string &what)
    {
-      return win->wait_shown(pred, what, seconds(60));
+      return win->wait_for(pred, what, seconds(10));
    }
    int finish() { return app->wait(seconds(20)); }
    void click(int x, int y) { EXPECT_TRUE(win->click(x, y)); }
@@ -164,6 +167,19 @@ TEST_F(Wine, StartPageShowsTheSamePixelsAsTheLinuxBuild)
                     << linux_pixels[differ[0]] << " on Linux; screenshot " << ::testing::TempDir()
                     << "wine-start-page.ppm";
    }
+   win->close_request();
+   EXPECT_EQ(finish(), 0);
+}
+
+/* The pointer drawn where a long jump took it, once: the move is not made
+ * again (a second move would have the window shown anyway). */
+TEST_F(Wine, APointerJumpIsDrawnWhereItLands)
+{
+   ASSERT_NO_FATAL_FAILURE(start());
+   ASSERT_TRUE(win->move(40, 290));
+   ASSERT_TRUE(win->wait_taken());
+   win->pointer_to(420, 30);
+   EXPECT_TRUE(win->wait_for([&] { return win->pointer_at(420, 30); }, "the pointer after the jump", seconds(10)));
    win->close_request();
    EXPECT_EQ(finish(), 0);
 }

@@ -292,22 +292,6 @@ bool XWindow::wait_for(const std::function<bool()> &pred, const std::string &wha
    return false;
 }
 
-/* Under Wine a frame drawn while the window is busy is at times not shown
- * until the window is uncovered: with expose_when_late, a wait that has
- * not seen its condition for 2 s has the whole window painted again. */
-bool XWindow::wait_shown(const std::function<bool()> &pred, const std::string &what, milliseconds timeout)
-{
-   if (!expose_when_late)
-      return wait_for(pred, what, timeout);
-   return wait_for([&] {
-      if (wait_until(pred, seconds(2)))
-         return true;
-      std::cerr << "not shown within 2 s: " << what << "; exposing the window\n";
-      expose();
-      return false;
-   }, what, timeout);
-}
-
 bool XWindow::find(int w, int h, milliseconds timeout)
 {
    if (!dpy)
@@ -370,7 +354,7 @@ bool XWindow::wait_pixel(int x, int y, Rgb c, milliseconds timeout)
 {
    std::ostringstream what;
    what << c << " at " << x << "," << y;
-   return wait_shown([&] { return pixel(x, y) == c; }, what.str(), timeout);
+   return wait_for([&] { return pixel(x, y) == c; }, what.str(), timeout);
 }
 
 /* The program draws its own pointer, an arrow whose tip is at the pointer's
@@ -461,8 +445,6 @@ bool XWindow::move(int x, int y)
          return true;
       if (steady_clock::now() > end)
          return wait_for([&] { return pointer_at(x, y); }, what.str(), milliseconds(0));
-      if (expose_when_late)
-         expose();
       pointer_to(x > 0 ? x - 1 : x + 1, y);
    }
 }
@@ -558,7 +540,7 @@ bool XWindow::click(int x, int y, int button)
    sync();
    std::ostringstream what;
    what << "the press at " << x << "," << y << " to show";
-   taken = wait_shown([&] { return pixels(x0, y0, w, h) != before; }, what.str()) && taken;
+   taken = wait_for([&] { return pixels(x0, y0, w, h) != before; }, what.str()) && taken;
    XTestFakeButtonEvent(dpy, button, False, CurrentTime);
    sync();
    return wait_taken() && taken;

@@ -107,13 +107,6 @@ public:
    bool wait_for(const std::function<bool()> &pred, const std::string &what,
                  std::chrono::milliseconds timeout = std::chrono::seconds(20));
 
-   /* Where frames may be lost before they show (Wine), the waits for what
-    * the program shows expose the window when it is late: see wait_shown. */
-   bool expose_when_late = false;
-   /* wait_for, for what the program draws. */
-   bool wait_shown(const std::function<bool()> &pred, const std::string &what,
-                   std::chrono::milliseconds timeout = std::chrono::seconds(20));
-
    Rgb pixel(int x, int y);
    /* Pixels of a rectangle, row by row. */
    std::vector<Rgb> pixels(int x, int y, int w, int h);
