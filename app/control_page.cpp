@@ -124,7 +124,12 @@ int choose_key_proc(int msg, DIALOG *, int c)
       return D_CLOSE | D_USED_CHAR;
    }
 
-   poll_keyboard();
+   /* only a driver that needs it: on one that doesn't (X11, Windows) the
+    * first poll_keyboard switches the library into polling emulation for
+    * good, which stops the keyboard callback that wakes the sleeping dialog
+    * loop, and a key typed while it sleeps would wait for other input */
+   if (keyboard_needs_poll())
+      poll_keyboard();
    if (key[KEY_SPACE])
       key[KEY_SPACE] = 0;
    if (key[KEY_ENTER])
