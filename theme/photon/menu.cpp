@@ -1,6 +1,7 @@
 /* Photon menus: bars and pop-ups, drawn through the library's menu hooks
  * that davuriv_init installs. */
 #include "photon.h"
+#include "../menu_text.h"
 
 namespace photon {
 
@@ -71,28 +72,11 @@ void photon_draw_menu_item(MENU *m, int x, int y, int w, int h, int bar, int sel
          rectfill(gui_bmp, x + 3, y + 1, x + w - 5, y + h - 4, sel ? highlight : menu_gray_from);
       }
 
-      /* left part: up to the first tab, cut to fit the buffer whole
-       * characters at a time */
       char left[256];
-      const char *p = m->text;
-      char *q = left;
-      int ch;
-      while ((ch = ugetc(p)) && ch != '\t') {
-         if ((q - left) + ucwidth(ch) + ucwidth(0) > (int)sizeof(left))
-            break;
-         q += usetc(q, ch);
-         p += uwidth(p);
-      }
-      usetc(q, 0);
-      /* a cut left part still finds its tab */
-      while ((ch = ugetc(p)) && ch != '\t')
-         p += uwidth(p);
-
+      const char *right = zelk::menu_text_left(m->text, left, sizeof left);
       photon_textout(gui_bmp, left, bar ? x + 9 : x + 4, y + 1, m->flags, 0);
-      if (ch == '\t') {
-         const char *right = p + uwidth(p);
+      if (right)
          photon_textout(gui_bmp, right, x + w - gui_strlen(right) - 15, y + 1, m->flags, 0);
-      }
 
       if (m->child && !bar && menu_arrow_bmp)
          draw_sprite(gui_bmp, menu_arrow_bmp, x + w - 12, y + (h - menu_arrow_bmp->h - 1) / 2);

@@ -1,6 +1,7 @@
 /* Slate menus: bars and pop-ups, drawn through the library's menu hooks
  * that the theme's init installs, in the stock menu's layout. */
 #include "slate.h"
+#include "../menu_text.h"
 
 namespace slate {
 
@@ -26,26 +27,11 @@ void draw_menu_item(MENU *m, int x, int y, int w, int h, int bar, int sel)
       return;
    }
 
-   /* the left part up to the first tab, cut whole characters at a time */
    char left[256];
-   const char *p = m->text;
-   char *q = left;
-   int ch;
-   while ((ch = ugetc(p)) && ch != '\t') {
-      if ((q - left) + ucwidth(ch) + ucwidth(0) > (int)sizeof(left))
-         break;
-      q += usetc(q, ch);
-      p += uwidth(p);
-   }
-   usetc(q, 0);
-   while ((ch = ugetc(p)) && ch != '\t')
-      p += uwidth(p);
-
+   const char *right = zelk::menu_text_left(m->text, left, sizeof left);
    label(gui_bmp, left, x + 8, y + 1, fg, FALSE);
-   if (ch == '\t') {
-      const char *right = p + uwidth(p);
+   if (right)
       label(gui_bmp, right, x + w - gui_strlen(right) - 10, y + 1, fg, FALSE);
-   }
 
    if (m->child && !bar) {
       int my = y + fh / 2;
