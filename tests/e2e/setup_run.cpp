@@ -3,9 +3,9 @@
 #include <allegro.h>
 #include <cstring>
 #include <iostream>
-#include <langinfo.h>
+#include <clocale>
 #include <sys/stat.h>
-#include <locale.h>
+#include <string>
 
 using namespace std::chrono;
 
@@ -17,15 +17,19 @@ const char *const default_file =
    "[Joystick]\nuse = no\nnr = 0\n";
 
 /* Under SETUP_TEST_COMMA_LOCALE the programs run with the decimal-comma
- * locale that LC_ALL names; a run without it would prove nothing. */
+ * locale that LC_ALL names; a run without it would prove nothing.  Looked
+ * at once, through setlocale: glibc's newlocale keeps a few bytes of a
+ * locale found through LOCPATH for good, which LeakSanitizer reports. */
 bool comma_locale_as_asked()
 {
-   if (!getenv("SETUP_TEST_COMMA_LOCALE"))
-      return true;
-   locale_t desktop = newlocale(LC_ALL_MASK, "", (locale_t)0);
-   bool comma = desktop && strcmp(nl_langinfo_l(RADIXCHAR, desktop), ",") == 0;
-   if (desktop)
-      freelocale(desktop);
+   static const bool comma = [] {
+      if (!getenv("SETUP_TEST_COMMA_LOCALE"))
+         return true;
+      std::string before = setlocale(LC_ALL, nullptr);
+      bool found = setlocale(LC_ALL, "") && strcmp(localeconv()->decimal_point, ",") == 0;
+      setlocale(LC_ALL, before.c_str());
+      return found;
+   }();
    return comma;
 }
 
