@@ -117,7 +117,14 @@ class DesktopLocale : public ::testing::Environment {
    {
       if (!getenv("SETUP_TEST_COMMA_LOCALE"))
          return;
+#ifdef _WIN32
+      /* nothing in the tool selects the desktop's locale on Windows; a
+       * library might, and its numbers are what matter: the rest (the
+       * narrow file names' code page) stays as the tool has it */
+      setlocale(LC_NUMERIC, "");
+#else
       setlocale(LC_ALL, "");
+#endif
       ASSERT_STREQ(localeconv()->decimal_point, ",") << "LC_ALL names no decimal-comma locale";
    }
 };
