@@ -70,7 +70,11 @@ protected:
    {
       headless_start();
       restore_the_dialog();
-      dir = fs::temp_directory_path() / ("setup-save-" + std::to_string(getpid()));
+      /* a folder of its own for each test: on Windows a folder just removed
+       * may still be pending deletion, and one made again under its name
+       * takes no files */
+      static int tests = 0;
+      dir = fs::temp_directory_path() / ("setup-save-" + std::to_string(getpid()) + "-" + std::to_string(++tests));
       fs::remove_all(dir);
       fs::create_directories(dir);
       file = (dir / "setup.cfg").string();
